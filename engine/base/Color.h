@@ -1,0 +1,39 @@
+// Colours: 8-bit RGB and RGBA, and float RGBA for particles.
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+struct Color3B {
+    uint8_t r = 255, g = 255, b = 255;
+    constexpr Color3B() = default;
+    constexpr Color3B(uint8_t r_, uint8_t g_, uint8_t b_) : r(r_), g(g_), b(b_) {}
+    constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
+    constexpr bool operator!=(const Color3B& o) const { return !(*this == o); }
+    static const Color3B WHITE, BLACK, RED, GREEN, BLUE, YELLOW;
+};
+inline constexpr Color3B Color3B::WHITE{255, 255, 255};
+inline constexpr Color3B Color3B::BLACK{0, 0, 0};
+inline constexpr Color3B Color3B::RED{255, 0, 0};
+inline constexpr Color3B Color3B::GREEN{0, 255, 0};
+inline constexpr Color3B Color3B::BLUE{0, 0, 255};
+inline constexpr Color3B Color3B::YELLOW{255, 255, 0};
+
+struct Color4B {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr Color4B() = default;
+    constexpr Color4B(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color4B(const Color3B& c, uint8_t a_ = 255) : r(c.r), g(c.g), b(c.b), a(a_) {}
+    constexpr bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    static const Color4B WHITE, BLACK;
+};
+inline constexpr Color4B Color4B::WHITE{255, 255, 255, 255};
+inline constexpr Color4B Color4B::BLACK{0, 0, 0, 255};
+
+struct Color4F {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr Color4F() = default;
+    constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+};
+
+}  // namespace engine
