@@ -1,0 +1,28 @@
+#include "engine/core/View.h"
+
+namespace engine {
+
+View::View(const std::string& title) : title_(title) {}
+View::~View() = default;
+
+View* View::createHeadless(const std::string& title) {
+    auto* v = new View(title);
+    v->autorelease();
+    return v;
+}
+
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (width > 0 && height > 0) designSize_ = Size(width, height);
+    policy_ = policy;
+}
+
+void View::setFrameSize(float width, float height) {
+    if (width > 0 && height > 0) frameSize_ = Size(width, height);
+}
+
+Vec2 View::screenToDesign(float xs, float ys) const {
+    return Vec2(xs * designSize_.width / frameSize_.width,
+                (frameSize_.height - ys) * designSize_.height / frameSize_.height);
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// What nodes draw through. The engine's nodes call these primitives from their draw()
+// with their world transform; a window backend implements them with SDL, and headless
+// runs have no renderer at all (nothing is drawn, nothing changes).
+#pragma once
+#include <cstdint>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Texture;
+
+struct QuadDraw {
+    Texture* texture = nullptr;  // null draws nothing
+    Rect textureRect;            // pixels of the texture, y down from its top-left corner
+    bool rotated = false;        // the picture is stored turned 90 degrees clockwise
+    Size size;                   // the quad in node space, from origin
+    Vec2 origin;                 // where the quad's lower-left corner sits in node space
+    bool flipX = false, flipY = false;
+    Color3B color;
+    uint8_t opacity = 255;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    /// Draws part of a texture as a quad under transform.
+    virtual void drawQuad(const AffineTransform& transform, const QuadDraw& quad) = 0;
+    /// Fills rect (node space) with a colour under transform.
+    virtual void drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
+                               uint8_t opacity) = 0;
+};
+
+}  // namespace engine
