@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/io/AssetLocator.h"
 #include "engine/tilemap/AssetPath.h"
 #include "engine/tilemap/TileMapReader.h"
 #include "support/TestEnvironment.h"
@@ -294,4 +295,18 @@ TEST(TileMapReader, ExternalEntitiesAreNeverExpanded) {
     ASSERT_TRUE(map);
     const auto& o = map->objectGroup("g")->objects.at(0).asValueMap();
     EXPECT_EQ(valueAt(o, "p").asString(), "&leak;");
+}
+
+TEST(TileMapReader, TheGamesReaderFindsMapsAndTilesetsThroughTheAssetLocator) {
+    auto& locator = AssetLocator::instance();
+    locator.reset();
+    locator.setRoot(testenv::fixtureDir());
+    locator.addSearchPath("tilemap");
+    resetWarningCounts();
+    // Found through the search path; its tileset picture then through the same path.
+    auto map = TileMapReader().read("encodings.tmx");
+    locator.reset();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->tilesets.at(0).imageName, "tiles.png");
+    EXPECT_EQ(warningCountTotal(), 0);
 }
