@@ -1,0 +1,65 @@
+#include "engine/services/KeyValueStore.h"
+
+#include <charconv>
+
+#include "engine/services/MemoryKeyValueStore.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<KeyValueStore>& current() {
+    static std::unique_ptr<KeyValueStore> store;
+    return store;
+}
+
+}  // namespace
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+    std::optional<std::string> text = readText(key);
+    if (!text || text->empty()) return defaultValue;
+    int value = 0;
+    const char* begin = text->data();
+    const char* end = begin + text->size();
+    auto [ptr, ec] = std::from_chars(begin, end, value, 10);
+    // The whole text must be the number: "12abc" or an out-of-range value is not an int.
+    if (ec != std::errc() || ptr != end) return defaultValue;
+    return value;
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
+    std::optional<std::string> text = readText(key);
+    if (!text) return defaultValue;
+    if (*text == "true") return true;
+    if (*text == "false") return false;
+    return defaultValue;
+}
+
+std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
+    std::optional<std::string> text = readText(key);
+    return text ? *text : defaultValue;
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) { writeText(key, std::to_string(value)); }
+
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) { writeText(key, value ? "true" : "false"); }
+
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) { writeText(key, value); }
+
+KeyValueStore& KeyValueStore::instance() {
+    auto& store = current();
+    if (!store) store = std::make_unique<MemoryKeyValueStore>();
+    return *store;
+}
+
+void KeyValueStore::setInstance(std::unique_ptr<KeyValueStore> store) {
+    auto& slot = current();
+    if (slot) slot->flush();
+    slot = std::move(store);
+}
+
+void KeyValueStore::commitCurrent() {
+    if (current()) current()->commit();
+}
+
+}  // namespace engine

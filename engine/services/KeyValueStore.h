@@ -1,0 +1,59 @@
+// The persistent key-value store: integers, booleans and strings read with defaults.
+// Every value is kept as text (integers in decimal, booleans "true"/"false"); a value
+// that does not parse as the type asked for reads as the default, exactly like a key
+// that was never written. Writes are visible to the next read at once and reach disk
+// together at the end of the frame (commit), so that several keys written by one
+// action land all together or not at all.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    /// The integer stored under key, or defaultValue when missing or not a decimal int.
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    /// The boolean stored under key, or defaultValue when missing or not "true"/"false".
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    /// The text stored under key, or defaultValue when missing.
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+
+    /// Stores value in decimal under key; it reaches disk at the next commit.
+    void setIntegerForKey(const std::string& key, int value);
+    /// Stores "true" or "false" under key; it reaches disk at the next commit.
+    void setBoolForKey(const std::string& key, bool value);
+    /// Stores value under key exactly as given; it reaches disk at the next commit.
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    /// Commits every pending write now.
+    virtual void flush() = 0;
+    /// The end-of-frame commit: every write since the last commit in one transaction;
+    /// nothing at all when nothing was written.
+    virtual void commit() = 0;
+    /// Every key with its stored text, sorted by key (tests read the whole store).
+    virtual std::vector<std::pair<std::string, std::string>> entries() const = 0;
+
+    /// The process's current store: an in-memory one until another is installed.
+    static KeyValueStore& instance();
+    /// Makes store the current one; the previous store commits and closes.
+    static void setInstance(std::unique_ptr<KeyValueStore> store);
+    /// Commits the current store (the last step of every frame, and on exit).
+    static void commitCurrent();
+
+protected:
+    KeyValueStore() = default;
+    /// The raw text under key, if any (pending writes included).
+    virtual std::optional<std::string> readText(const std::string& key) const = 0;
+    /// Records text under key (visible at once, durable at the next commit).
+    virtual void writeText(const std::string& key, const std::string& text) = 0;
+};
+
+}  // namespace engine

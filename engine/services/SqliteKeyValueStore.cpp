@@ -1,0 +1,245 @@
+#include "engine/services/SqliteKeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kUpsert =
+    "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+enum class Failure { None, Damaged, Unavailable };
+
+// Damage means the file is not a usable store of ours: SQLite finds it corrupt, it is no
+// database at all, or its schema is not ours. Anything else (permissions, a full or
+// failing disk, another process holding it) is no reason to put the player's save aside.
+Failure classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_OK: return Failure::None;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_ERROR:
+        case SQLITE_FORMAT: return Failure::Damaged;
+        default: return Failure::Unavailable;
+    }
+}
+
+struct Opened {
+    sqlite3* db = nullptr;
+    std::map<std::string, std::string> values;
+    Failure failure = Failure::None;
+    std::string error;
+};
+
+Opened failWith(sqlite3* db, int rc, Failure kind) {
+    Opened out;
+    out.failure = kind;
+    out.error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return out;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// Runs sql and returns the first column of its first row (empty when it has none).
+int firstRow(sqlite3* db, const char* sql, std::string* firstValue) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        *firstValue = columnText(stmt, 0);
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+Opened tryOpen(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failWith(db, rc, Failure::Unavailable);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 100);
+
+    // The first statement reads the header: a file that is no database fails here. Opening
+    // also rolls back the journal of a commit that a kill interrupted.
+    std::string mode;
+    rc = firstRow(db, "PRAGMA journal_mode=DELETE", &mode);
+    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
+    if (mode != "delete") {
+        Opened out = failWith(db, SQLITE_BUSY, Failure::Unavailable);
+        out.error = "its journal stays in mode " + mode;
+        return out;
+    }
+    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)", nullptr, nullptr,
+                          nullptr);
+    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
+
+    std::string check;
+    rc = firstRow(db, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
+    if (check != "ok") {
+        Opened out = failWith(db, SQLITE_CORRUPT, Failure::Damaged);
+        out.error = check;
+        return out;
+    }
+
+    Opened out;
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        out.values[columnText(stmt, 0)] = columnText(stmt, 1);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return failWith(db, rc, classify(rc));
+    out.db = db;
+    return out;
+}
+
+// Renames the damaged file (and any journal beside it, which belongs to it) to the first
+// free "<path>.bad", "<path>.bad.1", ... so that nothing is ever overwritten.
+bool setAside(const std::string& path, std::string* aside) {
+    namespace fs = std::filesystem;
+    static const char* const kSideFiles[] = {"-journal", "-wal", "-shm"};
+    std::error_code ec;
+    for (int i = 0;; ++i) {
+        std::string candidate = path + ".bad" + (i ? "." + std::to_string(i) : std::string());
+        bool taken = fs::exists(candidate, ec);
+        for (const char* side : kSideFiles) taken = taken || fs::exists(candidate + side, ec);
+        if (!taken) {
+            *aside = candidate;
+            break;
+        }
+    }
+    fs::rename(path, *aside, ec);
+    if (ec) return false;
+    for (const char* side : kSideFiles) {
+        std::error_code sideError;
+        if (fs::exists(path + side, sideError)) fs::rename(path + side, *aside + side, sideError);
+    }
+    return true;
+}
+
+Opened openSettingAside(const std::string& path) {
+    Opened opened = tryOpen(path);
+    if (opened.failure != Failure::Damaged) return opened;
+    std::string aside;
+    if (!setAside(path, &aside)) {
+        warn(WarningKind::Other, "save %s is damaged (%s) and cannot be renamed aside; not using it", path.c_str(),
+             opened.error.c_str());
+        opened.failure = Failure::Unavailable;
+        return opened;
+    }
+    warn(WarningKind::Other, "save %s is damaged (%s); set aside as %s, starting a fresh one", path.c_str(),
+         opened.error.c_str(), aside.c_str());
+    return tryOpen(path);
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::open(const std::string& path) {
+    Opened opened = openSettingAside(path);
+    if (!opened.db) {
+        if (opened.failure != Failure::None)
+            warn(WarningKind::Other, "cannot open save %s: %s", path.c_str(), opened.error.c_str());
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteKeyValueStore>(
+        new SqliteKeyValueStore(path, opened.db, std::move(opened.values)));
+}
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, sqlite3* db, std::map<std::string, std::string> values)
+    : path_(std::move(path)), db_(db), values_(std::move(values)) {}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    flush();
+    sqlite3_finalize(upsert_);
+    sqlite3_close(db_);
+}
+
+void SqliteKeyValueStore::flush() { commit(); }
+
+void SqliteKeyValueStore::commit() {
+    if (pending_.empty()) return;
+    int rc = SQLITE_OK;
+    bool written = db_ && writeTransaction(pending_, &rc);
+    // The file was damaged behind our back: everything it should hold is in memory, so a
+    // fresh file gets all of it.
+    if (!written && db_ && classify(rc) == Failure::Damaged) written = reopenFresh();
+    if (written) {
+        pending_.clear();
+        failing_ = false;
+        return;
+    }
+    if (!failing_) {
+        warn(WarningKind::Other, "cannot save to %s: %s; keeping the changes for the next commit", path_.c_str(),
+             db_ ? sqlite3_errmsg(db_) : "no open file");
+        failing_ = true;
+    }
+}
+
+bool SqliteKeyValueStore::writeTransaction(const std::map<std::string, std::string>& rows, int* errorCode) {
+    int rc = SQLITE_OK;
+    if (!upsert_) rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
+        sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, 2, it->second.data(), static_cast<int>(it->second.size()), SQLITE_STATIC);
+        rc = sqlite3_step(upsert_);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        *errorCode = rc;
+        return false;
+    }
+    ++commits_;
+    return true;
+}
+
+bool SqliteKeyValueStore::reopenFresh() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+    Opened opened = openSettingAside(path_);
+    if (!opened.db) return false;
+    db_ = opened.db;
+    int rc = SQLITE_OK;
+    return writeTransaction(values_, &rc);
+}
+
+std::vector<std::pair<std::string, std::string>> SqliteKeyValueStore::entries() const {
+    return {values_.begin(), values_.end()};
+}
+
+std::optional<std::string> SqliteKeyValueStore::readText(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void SqliteKeyValueStore::writeText(const std::string& key, const std::string& text) {
+    values_[key] = text;
+    pending_[key] = text;
+}
+
+}  // namespace engine
