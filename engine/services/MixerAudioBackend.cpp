@@ -4,9 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/io/AssetLocator.h"
 
 namespace engine {
 
@@ -26,10 +26,7 @@ bool openDevice() {
     return true;
 }
 
-std::string defaultResolve(const std::string& name) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(name, ec) ? name : std::string();
-}
+std::string defaultResolve(const std::string& name) { return AssetLocator::instance().resolve(name); }
 
 int toMixerVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
