@@ -28,13 +28,21 @@ public:
     /// Stops everything, frees every sound and closes the device.
     ~MixerAudioBackend() override;
 
+    /// Streams file as the music; the same file again restarts it without reloading.
     void playBackgroundMusic(const std::string& file, bool loop) override;
+    /// Halts the music; releaseData frees it (the next play loads it again).
     void stopBackgroundMusic(bool releaseData) override;
+    /// Sets the mixer's music volume.
     void setBackgroundMusicVolume(float volume) override;
+    /// True while the mixer plays music.
     bool isBackgroundMusicPlaying() const override;
+    /// Decodes file into memory once (nothing when it is already loaded).
     void preloadEffect(const std::string& file) override;
+    /// Plays file on a free channel at gain times the effects volume, panned by pan.
     unsigned int playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    /// Halts every channel.
     void stopAllEffects() override;
+    /// Sets the effects volume, for playing effects too.
     void setEffectsVolume(float volume) override;
 
     /// The SDL audio driver in use ("alsa", "pulseaudio", "dummy", ...).

@@ -87,7 +87,9 @@ TEST(StoreKill, EveryFrameIsWholeOrAbsentAfterAKillAtAnyMoment) {
         EXPECT_TRUE(log.lines().empty()) << log.lines()[0];  // never found damaged
         ASSERT_NO_FATAL_FAILURE(expectConsistent(*store, &frames)) << "round " << rounds;
     }
-    std::printf("frames %d, kills during a commit %d of %d\n", frames, hotJournals, rounds);
+    // How many kills caught a commit half-way (a journal was left behind for the reopen).
+    ::testing::Test::RecordProperty("kills_during_a_commit", hotJournals);
+    ::testing::Test::RecordProperty("frames_saved", frames);
     EXPECT_GT(frames, 25) << "the child hardly saved anything: the kills proved little";
     std::filesystem::remove_all(dir);
 }
