@@ -10,6 +10,7 @@
 
 // stb is built here, header-only, limited to PNG; its own size limit matches ours.
 #define STBI_ONLY_PNG
+#define STBI_FAILURE_USERMSG
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 8192
 #define STB_IMAGE_STATIC
@@ -64,7 +65,7 @@ uint32_t be32(const uint8_t* p) {
 
 // Width and height from the IHDR chunk, which a PNG must start with.
 bool pngSize(const uint8_t* data, size_t size, int& w, int& h, std::string& error) {
-    if (size < kPngHeaderBytes || std::memcmp(data + 12, "IHDR", 4) != 0) {
+    if (size < kPngHeaderBytes || be32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) {
         error = "is a PNG without a complete header";
         return false;
     }

@@ -126,11 +126,12 @@ bool parseVersion3(const uint8_t* h, uint64_t payload, Header& out, std::string&
     uint64_t required = kHeaderBytes + meta + out.topLevelBytes();
     bool oneLevel = mips == 1 && faces == 1;
     if (payload < required || (oneLevel && payload != required)) {
-        error = "holds " + number(payload) + " bytes but its header describes " + number(required);
+        error = "has a payload of " + number(payload) + " bytes but its texture header describes " +
+                number(required);
         return false;
     }
     if (payload > kHeaderBytes + meta + out.topLevelBytes() * 2 * faces) {
-        error = "holds " + number(payload) + " bytes, more than its header can describe";
+        error = "has a payload of " + number(payload) + " bytes, more than its texture header describes";
         return false;
     }
     return true;
@@ -167,7 +168,7 @@ bool parseVersion2(const uint8_t* h, uint64_t payload, Header& out, std::string&
     uint64_t dataLength = le32(h + 20);
     uint64_t top = out.topLevelBytes();
     if (dataLength < top || dataLength > top * 12 || payload < kHeaderBytes + dataLength) {
-        error = "holds " + number(payload) + " bytes with data length " + number(dataLength) +
+        error = "has a payload of " + number(payload) + " bytes and a data length of " + number(dataLength) +
                 " but its pixels need " + number(top);
         return false;
     }

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/io/AssetLocator.h"
+#include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
+#include "support/SheetWriter.h"
+#include "support/TestEnvironment.h"
+
+using namespace engine;
+
+namespace {
+
+class TextureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = testenv::makeTempDir("texture");
+        AssetLocator::instance().reset();
+        AssetLocator::instance().setRoot(dir_);
+        AssetLocator::instance().addSearchPath("Resources");
+        resetWarningCounts();
+    }
+    void TearDown() override {
+        TextureCache::instance().removeAllTextures();
+        AssetLocator::instance().reset();
+        std::filesystem::remove_all(dir_);
+    }
+    std::string dir_;
+};
+
+TEST_F(TextureTest, PixelsAreDecodedOnFirstUseOnly) {
+    Image pattern = testenv::patternImage(9, 4);
+    std::string path = dir_ + "/t.pvr.ccz";
+    testenv::writeFile(path, testenv::makeCcz(testenv::makePvr(pattern)));
+    Texture* t = Texture::createFromFile(path);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getReferenceCount(), 1u);
+    EXPECT_EQ(t->getPixelsWide(), 9);
+    EXPECT_EQ(t->getContentSize(), Size(9, 4));
+    EXPECT_EQ(t->getKey(), path);
+    EXPECT_FALSE(t->isDecoded());
+    EXPECT_EQ(t->image().rgba, pattern.rgba);
+    EXPECT_TRUE(t->isDecoded());
+    t->dropPixels();
+    EXPECT_FALSE(t->isDecoded());
+    EXPECT_EQ(t->image().width, 9);
+    t->release();
+}
+
+TEST_F(TextureTest, ABodyThatFailsLateWarnsOnceAndStaysEmpty) {
+    // The headers are sound, so loading succeeds; the damage shows only when drawing.
+    std::vector<uint8_t> ccz = testenv::makeCcz(testenv::makePvr(testenv::patternImage(64, 64)));
+    ccz.resize(ccz.size() - 20);
+    std::string path = dir_ + "/late.pvr.ccz";
+    testenv::writeFile(path, ccz);
+    LogCapture capture;
+    Texture* t = Texture::createFromFile(path);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_TRUE(t->image().empty());
+    EXPECT_TRUE(t->image().empty());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("late.pvr.ccz"), std::string::npos);
+    t->release();
+}
+
+TEST_F(TextureTest, BadHeaderGivesNullAndOneLine) {
+    testenv::writeText(dir_ + "/bad.png", "not a picture");
+    LogCapture capture;
+    EXPECT_EQ(Texture::createFromFile(dir_ + "/bad.png"), nullptr);
+    EXPECT_EQ(Texture::createFromImage(Image(), "generated"), nullptr);
+    EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+TEST_F(TextureTest, RendererDataIsFreedWithTheTexture) {
+    static int freed = 0;
+    freed = 0;
+    Texture* t = Texture::createFromImage(testenv::patternImage(2, 2), "generated:2x2");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isDecoded());
+    int a = 1, b = 2;
+    t->setRendererData(&a, [](void*) { ++freed; });
+    EXPECT_EQ(t->rendererData(), &a);
+    t->setRendererData(&b, [](void*) { ++freed; });  // replacing frees the old data
+    EXPECT_EQ(freed, 1);
+    t->release();
+    EXPECT_EQ(freed, 2);
+}
+
+TEST_F(TextureTest, CacheKeysAreResolvedPaths) {
+    auto& cache = TextureCache::instance();
+    std::string full = dir_ + "/Resources/Shop.pvr.ccz";
+    testenv::writeFile(full, testenv::makeCcz(testenv::makePvr(testenv::patternImage(4, 4))));
+    Texture* t = cache.addImage("Shop.pvr.ccz");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getKey(), full);
+    EXPECT_EQ(cache.addImage("Resources/Shop.pvr.ccz"), t);  // another name, the same file
+    EXPECT_EQ(cache.textureForKey(full), t);
+    EXPECT_EQ(cache.textureCount(), 1u);
+
+    LogCapture capture;
+    EXPECT_EQ(cache.addImage("Absent.pvr.ccz"), nullptr);
+    EXPECT_EQ(cache.textureForKey("Absent.pvr.ccz"), nullptr);
+    testenv::writeText(dir_ + "/Resources/Bad.pvr.ccz", "CCZ!");
+    EXPECT_EQ(cache.addImage("Bad.pvr.ccz"), nullptr);
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_NE(capture.lines()[0].find("Absent.pvr.ccz"), std::string::npos);
+    EXPECT_NE(capture.lines()[1].find("Bad.pvr.ccz"), std::string::npos);
+
+    // A texture whose file has gone can still be removed by its key.
+    std::filesystem::remove(full);
+    AssetLocator::instance().setSearchPaths({"Resources"});
+    cache.removeTextureForKey(full);
+    EXPECT_EQ(cache.textureCount(), 0u);
+}
+
+TEST_F(TextureTest, GeneratedTexturesLiveUnderTheirKey) {
+    auto& cache = TextureCache::instance();
+    Texture* t = Texture::createFromImage(testenv::patternImage(3, 3), "label:hello");
+    cache.addTexture("label:hello", t);
+    t->release();
+    EXPECT_EQ(cache.textureForKey("label:hello"), t);
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureForKey("label:hello"), nullptr);
+}
+
+}  // namespace
