@@ -2,6 +2,21 @@
 
 namespace engine {
 
+namespace {
+std::function<View*(const std::string&)>& viewFactory() {
+    static std::function<View*(const std::string&)> f;
+    return f;
+}
+}  // namespace
+
+View* View::create(const std::string& title) {
+    if (viewFactory())
+        if (View* v = viewFactory()(title)) return v;
+    return createHeadless(title);
+}
+
+void View::setFactory(std::function<View*(const std::string&)> factory) { viewFactory() = std::move(factory); }
+
 View::View(const std::string& title) : title_(title) {}
 View::~View() = default;
 

@@ -4,6 +4,7 @@
 // whatever the frame's pixel size. A window backend derives from this; the base view is
 // headless.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -17,6 +18,10 @@ class View : public Ref {
 public:
     /// A headless view of frame size 960 x 640 (autoreleased).
     static View* createHeadless(const std::string& title);
+    /// A view titled title from the platform's factory (a window), else a headless one.
+    static View* create(const std::string& title);
+    /// Sets the factory create() uses; an empty one means headless views.
+    static void setFactory(std::function<View*(const std::string&)> factory);
     ~View() override;
 
     /// Sets the design resolution and its policy.

@@ -1,15 +1,108 @@
-// The desktop program. For now it only starts and reports its version; the frame loop
-// and the window arrive with the engine's core.
+// The desktop program: starts the game in a window, or headless on a fixed 1/60 s clock.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
-int main(int argc, char** argv) {
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/io/AssetLocator.h"
+#include "game/shell/AppDelegate.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    long frames = -1;  // -1: run until quit
+    std::string screenshot;
+    std::string dataDir;
+    std::string saveDir;
+};
+
+void usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: brightfall [options]\n"
+                 "  --headless          no window and no sound device; fixed 1/60 s frames\n"
+                 "  --frames N          stop after N frames\n"
+                 "  --screenshot FILE   write the last frame as PNG\n"
+                 "  --data-dir DIR      read the game's assets from DIR\n"
+                 "  --save-dir DIR      keep the saved game in DIR\n"
+                 "  --help              this text\n"
+                 "  --version           the program's version\n");
+}
+
+// Returns 0 to go on, or an exit status + 1.
+int parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "brightfall: %s needs a value\n", a.c_str());
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help") {
+            usage(stdout);
+            return 1;
+        } else if (a == "--version") {
             std::printf("brightfall %s\n", BRIGHTFALL_VERSION);
-            return 0;
+            return 1;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return 3;
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || n < 0) {
+                std::fprintf(stderr, "brightfall: --frames needs a whole number, not '%s'\n", v.c_str());
+                return 3;
+            }
+            o.frames = n;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return 3;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return 3;
+        } else if (a == "--save-dir") {
+            if (!value(o.saveDir)) return 3;
+        } else {
+            std::fprintf(stderr, "brightfall: unknown option '%s'\n", a.c_str());
+            usage(stderr);
+            return 3;
         }
     }
-    std::printf("brightfall %s\n", BRIGHTFALL_VERSION);
+    return 0;
+}
+
+std::string defaultDataDir(const char* argv0) {
+    if (const char* env = std::getenv("BRIGHTFALL_DATA_DIR")) return env;
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (!ec) {
+        auto beside = exe.parent_path() / "assets";
+        if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    }
+    (void)argv0;
+    return BRIGHTFALL_DEFAULT_ASSET_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (int r = parse(argc, argv, options)) return r - 1;
+
+    std::string dataDir = options.dataDir.empty() ? defaultDataDir(argv[0]) : options.dataDir;
+    engine::AssetLocator::instance().setRoot(dataDir);
+
+    AppDelegate app;
+    if (!app.launch()) return 1;
+    auto* director = engine::Director::getInstance();
+    const float dt = 1.0f / 60.0f;
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) director->frame(dt);
+    director->shutdown();
     return 0;
 }

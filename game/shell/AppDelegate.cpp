@@ -1,0 +1,40 @@
+#include "game/shell/AppDelegate.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/io/AssetLocator.h"
+#include "game/shell/BridgeManager.h"
+#include "game/shell/LoadScene.h"
+#include "game/shell/PlistManager.h"
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::initGLContextAttrs() {
+    engine::ContextAttributes attrs;
+    attrs.red = attrs.green = attrs.blue = attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto* director = engine::Director::getInstance();
+    if (!director->getView()) director->setView(engine::View::create("My Game"));
+    engine::log("Bat dau game");
+    director->setAnimationInterval(1.0 / 60);
+    director->getView()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ExactFit);
+    PlistManager::getInstance()->loadDataLoading();
+    auto& files = engine::AssetLocator::instance();
+    for (const char* path : {"Resources", "fonts", "sound", "Map", "map1", "map2", "map3", "map4", "map5"})
+        files.addSearchPath(path);
+    BridgeManager::createBanner();
+    BridgeManager::createIntersitial();
+    LoadScene::runAtLaunch(LoadScene::SceneType::Menu, LoadScene::SceneType::Startup);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
