@@ -1,6 +1,6 @@
 // Where the entry point makes the game's application delegate.
+#include "game/shell/AppDelegate.h"
 #include "platform/android/NativeEntry.h"
 
-// HOOK for the lead: once game/shell/AppDelegate.h exists, include it and make this
-// `new AppDelegate();` (the delegate makes itself the engine's application on creation).
-void createApplicationDelegate() {}
+// The delegate makes itself the engine's application on creation and lives for the process.
+void createApplicationDelegate() { new AppDelegate(); }

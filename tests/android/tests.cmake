@@ -40,7 +40,7 @@ add_custom_target(android_test_classes DEPENDS ${_stamp})
 file(GLOB _android_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/jvm/*.cpp)
 add_executable(android_tests ${_android_test_sources})
 add_dependencies(android_tests android_test_classes)
-target_link_libraries(android_tests PRIVATE brightfall_android brightfall_test_support GTest::gtest_main JNI::JVM)
+target_link_libraries(android_tests PRIVATE brightfall_android brightfall_test_support brightfall_test_main JNI::JVM)
 target_compile_definitions(android_tests PRIVATE BRIGHTFALL_JAVA_CLASS_DIR="${_class_dir}")
 # Sanitizer settings for the JVM are built into the program (jvm/SanitizerOptions.cpp),
 # so that they hold however it is run.

@@ -1,0 +1,13 @@
+// The main of every test program: headless SDL drivers unless the caller chose others,
+// then GoogleTest. (Environment set through ctest's discovered-test properties loses all
+// but its first entry, so it is set here.)
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
