@@ -9,6 +9,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/KeyValueStore.h"
 
 namespace engine {
 
@@ -85,6 +86,7 @@ void Director::frame(float dt) {
     drawScene();
     AutoreleasePool::instance().drain();
     for (auto& hook : frameEndHooks_) hook();
+    KeyValueStore::commitCurrent();
 }
 
 void Director::drawScene() {
@@ -109,6 +111,7 @@ void Director::shutdown() {
     }
     AutoreleasePool::instance().drain();
     for (auto& hook : frameEndHooks_) hook();
+    KeyValueStore::commitCurrent();
 }
 
 void Director::reset() {

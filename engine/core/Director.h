@@ -11,7 +11,8 @@
 //      becomes running and gets enter, then finished-entering;
 //   7. drawing, when a renderer is set;
 //   8. the release-pool drain;
-//   9. the frame's end hooks (the key-value store commits the frame's writes here).
+//   9. the frame's end hooks, then the key-value store commits the frame's writes in one
+//      transaction (so a value and its digest are saved together or not at all).
 // The first frame of the process and the first after startAnimation have dt = 0, so time
 // spent stopped never arrives as one step. A replacement asked for during a frame takes
 // effect at step 6 of that frame; the last request wins.
@@ -81,7 +82,8 @@ public:
     /// Adds a hook run at the very end of every frame (and by shutdown).
     void addFrameEndHook(std::function<void()> hook);
 
-    /// Ends the run: the running scene exits and is released, the pool drains, the hooks run.
+    /// Ends the run: the running scene exits and is released, the pool drains, the hooks
+    /// run and the store commits.
     void shutdown();
     /// Drops scenes, view and state without lifecycle calls (tests).
     void reset();

@@ -9,36 +9,32 @@
 
 namespace engine {
 
-namespace {
-
 template <typename Init>
-Sprite* makeSprite(Init init) {
+Sprite* Sprite::make(Init init) {
     auto* s = new Sprite();
     init(s);  // every initialiser leaves at worst an empty sprite
     s->autorelease();
     return s;
 }
 
-}  // namespace
-
 Sprite* Sprite::create() {
-    return makeSprite([](Sprite* s) { s->init(); });
+    return make([](Sprite* s) { s->init(); });
 }
 
 Sprite* Sprite::create(const std::string& imageFile) {
-    return makeSprite([&](Sprite* s) { s->initWithFile(imageFile); });
+    return make([&](Sprite* s) { s->initWithFile(imageFile); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    return makeSprite([&](Sprite* s) { s->initWithSpriteFrameName(frameName); });
+    return make([&](Sprite* s) { s->initWithSpriteFrameName(frameName); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return makeSprite([&](Sprite* s) { s->initWithSpriteFrame(frame); });
+    return make([&](Sprite* s) { s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    return makeSprite([&](Sprite* s) { s->initWithTexture(texture); });
+    return make([&](Sprite* s) { s->initWithTexture(texture); });
 }
 
 Sprite::~Sprite() = default;

@@ -64,6 +64,9 @@ protected:
     Sprite() = default;
 
 private:
+    template <typename Init>
+    static Sprite* make(Init init);
+
     RefPtr<SpriteFrame> frame_;
     RefPtr<Texture> texture_;
     Rect textureRect_;

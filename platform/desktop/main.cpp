@@ -8,6 +8,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/AssetLocator.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/SaveLocation.h"
 #include "game/shell/AppDelegate.h"
 
 namespace {
@@ -97,6 +100,9 @@ int main(int argc, char** argv) {
 
     std::string dataDir = options.dataDir.empty() ? defaultDataDir(argv[0]) : options.dataDir;
     engine::AssetLocator::instance().setRoot(dataDir);
+    std::string saveDir = options.saveDir.empty() ? engine::defaultSaveDirectory() : options.saveDir;
+    engine::KeyValueStore::setInstance(engine::openSaveStore(saveDir));
+    if (!options.headless) engine::AudioEngine::instance().openDefault();
 
     AppDelegate app;
     if (!app.launch()) return 1;
@@ -104,5 +110,6 @@ int main(int argc, char** argv) {
     const float dt = 1.0f / 60.0f;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) director->frame(dt);
     director->shutdown();
+    engine::AudioEngine::instance().shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/EventLog.h"
 #include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/io/AssetLocator.h"
 #include "engine/scene/FrameCache.h"
@@ -86,8 +87,8 @@ TEST_F(LoadSceneTest, SheetsSwapAndTheScreenIsBuiltPastTheDrawnThreshold) {
         registerCounting(SceneType::Shop);
         LoadScene::handOver(SceneType::Shop, SceneType::Menu);
         frames(1);
-        LoadScene* l = loader();
-        ASSERT_NE(l, nullptr);
+        RefPtr<LoadScene> l(loader());  // outlives the loading scene's destruction
+        ASSERT_NE(l.get(), nullptr);
         EXPECT_EQ(l->getThreshold(), threshold);
         float loadedAt = -1, createdAt = -1, previous = 0;
         for (int i = 0; i < 120 && !l->getIsReplaced(); ++i) {
@@ -135,14 +136,17 @@ TEST_F(LoadSceneTest, TheBuiltScreenLogsItsCountsAndTicksOnlyOnceItHasEntered) {
     registerCounting(SceneType::HighScore);
     LogCapture log;
     LoadScene::handOver(SceneType::HighScore, SceneType::Menu);
-    for (int i = 0; i < 200 && !(loader() && loader()->getIsReplaced()); ++i) {
+    RefPtr<LoadScene> layer(loader());
+    for (int i = 0; i < 200 && !layer->getIsReplaced(); ++i) {
         frames(1);
-        if (built) EXPECT_EQ(built->updates, 0);
+        if (built) {
+            EXPECT_EQ(built->updates, 0);
+        }
     }
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(log.count("nSc count 1"), 1);  // held by the loader only once the drain ran
     EXPECT_EQ(log.count("nSc count 2"), 1);
-    frames(2);
+    frames(1);
     EXPECT_EQ(built->updates, 1);  // the frame after the switch
 }
 
@@ -155,7 +159,7 @@ TEST_F(LoadSceneTest, AGameHandOverWithoutALevelBuildsLevelOneWithItsMonsterShee
     layer->setNextScene(SceneType::Game);
     layer->setCurrentScene(SceneType::Map);
     Director::getInstance()->replaceScene(scene);
-    frames(1);
+    frames(2);  // the switch, then the bar's first step at 0
     frames(1, 2.0f);
     EXPECT_EQ(levels, (std::vector<int>{1}));
     for (const char* sheet : {"BossOng", "LonRung", "Nhim", "Ong"})
@@ -166,7 +170,7 @@ TEST_F(LoadSceneTest, LeavingALevelUnloadsTheMonsterSheetsOfAllSevenLevels) {
     registerCounting(SceneType::Shop);
     EventRecorder events;
     LoadScene::handOver(SceneType::Shop, SceneType::Game);
-    frames(1);
+    frames(2);  // the switch, then the bar's first step at 0
     frames(1, 2.0f);
     auto removes = events.eventsStartingWith("removeSheet ");
     removes.erase(std::remove(removes.begin(), removes.end(), "removeSheet Shop.plist"), removes.end());
@@ -222,7 +226,7 @@ TEST_F(LoadSceneTest, ALevelOutsideOneToSevenKeepsLevelOne) {
 TEST_F(LoadSceneTest, AHandOverToTheSameKindKeepsTheSheetsItLoaded) {
     registerCounting(SceneType::Shop);
     LoadScene::handOver(SceneType::Shop, SceneType::Shop);
-    frames(1);
+    frames(2);  // the switch, then the bar's first step at 0
     frames(1, 2.0f);
     EXPECT_NE(FrameCache::instance().findFrame("Shop_f.png"), nullptr);
 }
@@ -237,7 +241,7 @@ TEST_F(LoadSceneTest, TheLaunchLoadsTheResidentAndMenuSheetsAndUnloadsNothing) {
     ASSERT_TRUE(app.launch());
     EXPECT_EQ(Application::getGLContextAttrs().depth, 24);
     EXPECT_EQ(Application::getGLContextAttrs().stencil, 8);
-    frames(1);
+    frames(2);  // the switch, then the bar's first step at 0
     frames(1, 2.0f);
     frames(1);
     EXPECT_TRUE(log.has("Bat dau game"));
