@@ -34,8 +34,9 @@ Rect ProgressTimer::visibleFraction() const {
     float alpha = percentage_ / 100.0f;
     auto axis = [alpha](float mid, float rate, float& lo, float& hi) {
         // A rate of 0 keeps the axis whole; 1 grows it from the midpoint outwards.
-        lo = mid * (1 - alpha * rate);
-        hi = lo + alpha * rate + (1 - rate);
+        float extent = alpha * rate + (1 - rate);
+        lo = mid * (1 - extent);
+        hi = lo + extent;
         lo = std::clamp(lo, 0.0f, 1.0f);
         hi = std::clamp(hi, 0.0f, 1.0f);
     };
