@@ -1,0 +1,43 @@
+#include "Looks.h"
+
+#include <algorithm>
+
+namespace assetgen {
+
+float phase(const Picture& p) { return p.frameCount > 0 ? float(p.frame) / float(p.frameCount) : 0.0f; }
+
+void nameTag(Canvas& c, const Picture& p, Text& text) {
+    if (p.width < 36 || p.height < 24) return;
+    std::string name = p.name.substr(p.name.find_last_of('/') + 1);
+    int size = std::clamp(p.height / 12, 8, 12);
+    text.draw(c, name, p.width / 2.0f, p.height - size * 0.75f - 1, float(p.width - 4), size, Color{1, 1, 1, 0.95f},
+              Color{0, 0, 0, 0.8f});
+}
+
+void caption(Canvas& c, const Picture& p, Text& text, float cx, float cy, float maxWidth, int sizePx, Color fill) {
+    std::string s = p.params.text("caption");
+    if (!s.empty()) text.draw(c, s, cx, cy, maxWidth, sizePx, fill, Color{0, 0, 0, 0.85f});
+}
+
+bool drawPicture(const Picture& p, Text& text, Canvas& out, std::string& error) {
+    static const std::map<std::string, Look> table = [] {
+        std::map<std::string, Look> t;
+        addUiLooks(t);
+        addHeroLooks(t);
+        addMonsterLooks(t);
+        addSceneryLooks(t);
+        return t;
+    }();
+    auto it = table.find(p.look);
+    if (it == table.end()) {
+        error = p.source + ": unknown look \"" + p.look + "\"";
+        return false;
+    }
+    out = Canvas(p.width, p.height);
+    it->second(out, p, text);
+    // Tiles must join seamlessly and particle textures are tinted by their emitter.
+    if (p.look != "tiles" && p.look != "particle") nameTag(out, p, text);
+    return true;
+}
+
+}  // namespace assetgen
