@@ -90,11 +90,12 @@ std::vector<std::pair<std::string, int>> expandRange(const std::string& name, in
     std::string inner = token.substr(1, token.size() - 2);
     size_t dots = inner.find("..");
     if (dots == std::string::npos) return {};
+    std::string from = inner.substr(0, dots), to = inner.substr(dots + 2);
     char* end = nullptr;
-    long a = std::strtol(inner.substr(0, dots).c_str(), &end, 10);
-    if (!end || *end) return {};
-    long b = std::strtol(inner.substr(dots + 2).c_str(), &end, 10);
-    if (!end || *end || b < a || b - a > 1000) return {};
+    long a = std::strtol(from.c_str(), &end, 10);
+    if (from.empty() || *end) return {};
+    long b = std::strtol(to.c_str(), &end, 10);
+    if (to.empty() || *end || b < a || b - a > 1000) return {};
     if (upper) *upper = int(b);
     std::vector<std::pair<std::string, int>> out;
     for (long i = a; i <= b; ++i) {
