@@ -54,9 +54,7 @@ void Director::startAnimation() {
     animating_ = true;
 }
 
-void Director::switchScene() {
-    Scene* next = pending_;
-    pending_ = nullptr;
+void Director::exitRunningScene() {
     if (Scene* old = running_) {
         old->onExitTransitionDidStart();
         old->onExit();
@@ -64,6 +62,12 @@ void Director::switchScene() {
         running_ = nullptr;
         old->release();
     }
+}
+
+void Director::switchScene() {
+    Scene* next = pending_;
+    pending_ = nullptr;
+    exitRunningScene();
     running_ = next;
     next->onEnter();
     next->onEnterTransitionDidFinish();
@@ -102,13 +106,7 @@ void Director::shutdown() {
         pending_->release();
         pending_ = nullptr;
     }
-    if (Scene* old = running_) {
-        old->onExitTransitionDidStart();
-        old->onExit();
-        old->cleanup();
-        running_ = nullptr;
-        old->release();
-    }
+    exitRunningScene();
     AutoreleasePool::instance().drain();
     for (auto& hook : frameEndHooks_) hook();
     KeyValueStore::commitCurrent();

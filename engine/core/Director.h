@@ -91,6 +91,7 @@ public:
 private:
     Director() = default;
     void switchScene();
+    void exitRunningScene();
 
     View* view_ = nullptr;
     Scene* running_ = nullptr;
