@@ -1,6 +1,5 @@
-// Readers the pack tests check the built files with: frame lists and particle descriptions
-// (XML property lists), ".pvr.ccz" textures, PNG pictures, MP3 frame headers, and the
-// game's file lookup (asset root first, then each launch search path).
+// Helpers of the pack tests: property lists and pictures through the engine's readers, MP3
+// frame headers, and the game's file lookup (asset root first, then each launch search path).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,17 +14,8 @@ const std::vector<std::string>& searchPaths();
 /// The pack file name resolves to ("" when none): the root first, then each search path.
 std::string resolve(const std::string& packDir, const std::string& name);
 
-/// The top dictionary of an XML property list; false with a message when malformed.
+/// The top dictionary of the XML property list at path (engine reader); false when malformed.
 bool readPlist(const std::string& path, engine::ValueMap& out, std::string& error);
-
-struct Texture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
-/// Decodes a ".pvr.ccz" file (zlib container of an RGBA8888 PVR v3 texture).
-bool readPvrCcz(const std::string& path, Texture& out, std::string& error);
-/// Decodes an image file through SDL_image.
-bool readPng(const std::string& path, Texture& out, std::string& error);
 
 struct Mp3Info {
     int frames = 0;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Manifest.h"
+#include "engine/io/Image.h"
 #include "PackFiles.h"
 #include "support/TestEnvironment.h"
 
@@ -75,7 +76,7 @@ TEST(Pack, FrameNamesAreUniqueOverAllSheets) {
 
 // Counts the pixels that differ clearly between two frames, leaving out the bottom band
 // where assetgen writes the frame's own name (at a size of h / 12, clamped to 8..12 px).
-int differingPixels(const Texture& t, std::vector<int> a, std::vector<int> b) {
+int differingPixels(const engine::Image& t, std::vector<int> a, std::vector<int> b) {
     int w = a[2], h = a[2] >= 36 && a[3] >= 24 ? a[3] - (std::clamp(a[3] / 12, 8, 12) * 2 + 2) : a[3], count = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -99,8 +100,8 @@ TEST(Pack, EverySheetParsesAndMatchesItsDecodedTexture) {
         const engine::ValueMap& meta = engine::valueAt(plist, "metadata").asValueMap();
         EXPECT_EQ(engine::valueAt(meta, "format").asInt(), 2);
         EXPECT_EQ(engine::valueAt(meta, "textureFileName").asString(), s.base + ".pvr.ccz");
-        Texture tex;
-        ASSERT_TRUE(readPvrCcz(pack(s.texturePath()), tex, error)) << error;
+        engine::Image tex = engine::decodeImage(pack(s.texturePath()));
+        ASSERT_FALSE(tex.empty()) << s.texturePath() << " does not decode";
         EXPECT_LE(tex.width, 4096);
         EXPECT_LE(tex.height, 4096);
         EXPECT_EQ(numbersOf(engine::valueAt(meta, "size").asString()), (std::vector<int>{tex.width, tex.height}));
@@ -140,9 +141,8 @@ TEST(Pack, EverySheetParsesAndMatchesItsDecodedTexture) {
 
 TEST(Pack, PicturesDecodeAtTheirListedSize) {
     for (const auto& p : manifest().images) {
-        Texture t;
-        std::string error;
-        ASSERT_TRUE(readPng(pack(p.name), t, error)) << error;
+        engine::Image t = engine::decodeImage(pack(p.name));
+        ASSERT_FALSE(t.empty()) << p.name << " does not decode";
         EXPECT_EQ(t.width, p.width) << p.name;
         EXPECT_EQ(t.height, p.height) << p.name;
     }
@@ -212,8 +212,7 @@ TEST(Pack, ParticleDescriptionsNameTheirTextureAndLastAsTheGameNeeds) {
         ASSERT_TRUE(readPlist(pack(std::string("Resources/") + file), d, error)) << error;
         for (const char* k : keys) EXPECT_FALSE(engine::valueAt(d, k).isNull()) << file << " lacks " << k;
         std::string texture = engine::valueAt(d, "textureFileName").asString();
-        Texture t;
-        EXPECT_TRUE(readPng(pack("Resources/" + texture), t, error)) << file << ": " << error;
+        EXPECT_FALSE(engine::decodeImage(pack("Resources/" + texture)).empty()) << file << ": " << texture;
     }
 }
 
