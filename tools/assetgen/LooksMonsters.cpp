@@ -139,7 +139,7 @@ void humanoid(Canvas& c, const Picture& p, Text&) {
     c.ellipse(p.width / 2.0f, ground, 22 * s, 3 * s, Color{0, 0, 0, 0.25f});
     float hx = p.width / 2.0f, hy = ground - 34 * s;
     if (l.death > 0) {  // topples backwards about the feet
-        c.translate(hx + 20 * s * l.death, ground);
+        c.translate(hx + 45 * s * l.death, ground);
         c.rotate(-88 * l.death);
         c.translate(-hx, -ground);
     }
@@ -180,11 +180,10 @@ void beast(Canvas& c, const Picture& p, Text&) {
     c.save();
     face(c, p);
     c.ellipse(bx, ground, rx, 3, Color{0, 0, 0, 0.25f});
-    if (l.death > 0) {  // rolls onto its side
-        c.translate(bx, ground);
-        c.rotate(-150 * l.death);
-        c.scale(1 - 0.2f * l.death, 1 - 0.2f * l.death);
-        c.translate(-bx, -ground + leg * l.death);
+    if (l.death > 0) {  // rolls onto its back, down on the ground
+        c.translate(bx, by + (ground - ry - by) * l.death);
+        c.rotate(180 * l.death);
+        c.translate(-bx, -by);
     }
     if (l.attack == 0 && l.death == 0) c.translate(0, -h * 0.04f * (1 + std::cos(l.th)) / 2);  // bobs as it walks
     Color dark = darker(l.body, 0.3f);
