@@ -1,6 +1,7 @@
 #include "SourceScan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -61,8 +62,17 @@ std::regex patternRegex(const std::string& format) {
     return std::regex(re);
 }
 
+// Files that name sprite sheets by their base name alone ("Shop" for "Shop.plist" with
+// "Shop.pvr.ccz"): every bare word quoted there is checked as a sheet.
+bool namesSheets(const fs::path& file) { return file.filename() == "PlistManager.cpp"; }
+
+bool isBareWord(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum((unsigned char)c) || c == '_'; });
+}
+
 void scanFile(const fs::path& file, std::vector<LookedUp>& out) {
     std::string text = readText(file.string());
+    bool sheets = namesSheets(file);
     int line = 1;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -82,7 +92,9 @@ void scanFile(const fs::path& file, std::vector<LookedUp>& out) {
                 if (text[i] == '\\' && i + 1 < text.size()) ++i;
                 s += text[i];
             }
-            if (isAssetName(s)) out.push_back(LookedUp{s, file.filename().string() + ":" + std::to_string(line)});
+            std::string where = file.filename().string() + ":" + std::to_string(line);
+            if (isAssetName(s)) out.push_back(LookedUp{s, where});
+            else if (sheets && isBareWord(s)) out.push_back(LookedUp{s + ".plist", where});
         }
     }
 }

@@ -13,7 +13,8 @@ struct LookedUp {
     std::string where;  ///< file:line
 };
 
-/// The quoted asset names in every .cpp and .h below dir (comments skipped).
+/// The quoted asset names in every .cpp and .h below dir (comments skipped); in the sheet
+/// manager, bare quoted words are sheet base names and come back as "<word>.plist".
 std::vector<LookedUp> scanSources(const std::string& dir);
 
 /// The names the pack lacks, each as "file:line: name (why)". frames holds every frame name.

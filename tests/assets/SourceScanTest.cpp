@@ -45,4 +45,13 @@ TEST(SourceScan, FindsQuotedNamesOutsideCommentsAndReportsTheOnesThePackLacks) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(SourceScan, SheetManagerBaseNamesAreCheckedAsSheets) {
+    std::string dir = testenv::makeTempDir("sheetscan");
+    std::ofstream(dir + "/PlistManager.cpp") << "const char* kSheets[] = {\"Shop\", \"NoSuchSheet\"};\n"
+                                                "auto name = base + \".plist\";\n";
+    auto missing = packfiles::missingNames(packfiles::scanSources(dir), allFrames(), testenv::assetDir());
+    EXPECT_EQ(missing, (std::vector<std::string>{"PlistManager.cpp:1: NoSuchSheet.plist (neither a frame nor a file of the pack)"}));
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
