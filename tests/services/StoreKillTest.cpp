@@ -1,6 +1,7 @@
 // A child process saves frame after frame through the real file store and is killed with
 // SIGKILL at random moments; every reopened store must hold each frame whole or not at all.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,10 +26,13 @@ std::string frameValue(int i) { return std::to_string(i) + (i % 5 == 0 ? std::st
 int frameNonce(int i) { return (i * 7919) % 1000001; }
 std::string frameCheck(int i) { return "c" + std::to_string(i) + ":" + std::to_string(frameNonce(i)); }
 
-[[noreturn]] void saveForever(const std::string& path) {
+// Saves frames until killed; after its first commit it writes one byte to ready, so the
+// parent's kill always comes after real progress however slow the machine is.
+[[noreturn]] void saveForever(const std::string& path, int ready) {
     auto store = SqliteKeyValueStore::open(path);
     if (!store) _exit(3);
-    for (int i = store->getIntegerForKey("next", 0);; ++i) {
+    const int first = store->getIntegerForKey("next", 0);
+    for (int i = first;; ++i) {
         const std::string k = "f" + std::to_string(i);
         store->setStringForKey(k + ".value", frameValue(i));
         store->setIntegerForKey(k + ".nonce", frameNonce(i));
@@ -38,6 +42,7 @@ std::string frameCheck(int i) { return "c" + std::to_string(i) + ":" + std::to_s
         store->setStringForKey("last.check", frameCheck(i));
         store->setIntegerForKey("next", i + 1);
         store->commit();
+        if (i == first && write(ready, "x", 1) != 1) _exit(4);
     }
 }
 
@@ -71,10 +76,21 @@ TEST(StoreKill, EveryFrameIsWholeOrAbsentAfterAKillAtAnyMoment) {
     int frames = 0, rounds = 0, hotJournals = 0;
     for (; rounds < 25; ++rounds) {
         std::fflush(stdout);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) saveForever(path);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + gen() % 40000));
+        if (child == 0) {
+            close(pipeFds[0]);
+            saveForever(path, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        pollfd waitReady{pipeFds[0], POLLIN, 0};
+        ASSERT_EQ(poll(&waitReady, 1, 30000), 1) << "the child never saved its first frame";
+        char byte;
+        ASSERT_EQ(read(pipeFds[0], &byte, 1), 1);
+        close(pipeFds[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(gen() % 40000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -90,6 +106,6 @@ TEST(StoreKill, EveryFrameIsWholeOrAbsentAfterAKillAtAnyMoment) {
     // How many kills caught a commit half-way (a journal was left behind for the reopen).
     ::testing::Test::RecordProperty("kills_during_a_commit", hotJournals);
     ::testing::Test::RecordProperty("frames_saved", frames);
-    EXPECT_GT(frames, 25) << "the child hardly saved anything: the kills proved little";
+    EXPECT_GE(frames, 25) << "every round saves at least one frame before its kill";
     std::filesystem::remove_all(dir);
 }
