@@ -1,0 +1,133 @@
+#include "engine/scene/EmbeddedImage.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+// No embedded particle picture comes anywhere near this.
+constexpr size_t kMaxDecodedBytes = 16u * 1024u * 1024u;
+
+std::optional<std::vector<uint8_t>> fromBase64(const std::string& text) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::vector<uint8_t> out;
+    out.reserve(text.size() * 3 / 4);
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        if (c == '=' ) break;
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        int v = value(c);
+        if (v < 0) return std::nullopt;
+        bits = (bits << 6) | uint32_t(v);
+        if (++count == 4) {
+            out.push_back(uint8_t(bits >> 16));
+            out.push_back(uint8_t(bits >> 8));
+            out.push_back(uint8_t(bits));
+            bits = 0;
+            count = 0;
+        }
+    }
+    if (count == 1) return std::nullopt;
+    if (count == 2) out.push_back(uint8_t(bits >> 4));
+    if (count == 3) {
+        out.push_back(uint8_t(bits >> 10));
+        out.push_back(uint8_t(bits >> 2));
+    }
+    return out;
+}
+
+bool isCompressed(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 2) return false;
+    if (bytes[0] == 0x1F && bytes[1] == 0x8B) return true;                              // gzip
+    return (bytes[0] & 0x0F) == 8 && ((unsigned(bytes[0]) << 8 | bytes[1]) % 31) == 0;  // zlib
+}
+
+std::optional<std::vector<uint8_t>> inflateBounded(const std::vector<uint8_t>& in) {
+    z_stream z{};
+    if (inflateInit2(&z, 15 + 32) != Z_OK) return std::nullopt;  // +32: gzip or zlib header
+    std::vector<uint8_t> out;
+    uint8_t chunk[16384];
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = uInt(in.size());
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        z.next_out = chunk;
+        z.avail_out = sizeof chunk;
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
+        if (out.size() > kMaxDecodedBytes) break;
+        if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) break;  // truncated
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || out.size() > kMaxDecodedBytes) return std::nullopt;
+    return out;
+}
+
+Image viaSdlImage(const std::vector<uint8_t>& bytes) {
+    Image out;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw) return out;
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) return out;
+    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxImageSide || loaded->h > kMaxImageSide) {
+        SDL_FreeSurface(loaded);
+        return out;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return out;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(&out.rgba[size_t(y) * size_t(out.width) * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(out.width) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+}  // namespace
+
+Image decodeEmbeddedImage(const std::string& base64, const std::string& nameForLog) {
+    auto bytes = fromBase64(base64);
+    if (!bytes || bytes->empty()) {
+        warn(WarningKind::MalformedAsset, "%s: embedded picture is not base64", nameForLog.c_str());
+        return Image();
+    }
+    if (isCompressed(*bytes)) {
+        bytes = inflateBounded(*bytes);
+        if (!bytes) {
+            warn(WarningKind::MalformedAsset, "%s: embedded picture does not decompress", nameForLog.c_str());
+            return Image();
+        }
+    }
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes->size() >= 8 && std::memcmp(bytes->data(), kPng, 8) == 0)
+        return decodeImageBytes(bytes->data(), bytes->size(), nameForLog);  // it warns itself
+    Image image = viaSdlImage(*bytes);
+    if (image.empty())
+        warn(WarningKind::MalformedAsset, "%s: embedded picture cannot be read", nameForLog.c_str());
+    return image;
+}
+
+}  // namespace engine

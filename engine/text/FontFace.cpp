@@ -1,0 +1,98 @@
+#include "engine/text/FontFace.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+struct FontFace::Handle {
+    TTF_Font* font;
+};
+
+namespace {
+
+// SDL_ttf counts its initialisations; the engine takes one and never gives it back, since
+// faces may be closed as late as the process's static destruction.
+bool ensureTtf() {
+    static bool ready = [] {
+        if (TTF_Init() != 0) {
+            warn(WarningKind::Other, "SDL_ttf cannot start: %s", TTF_GetError());
+            return false;
+        }
+        return true;
+    }();
+    return ready;
+}
+
+std::map<std::pair<std::string, int>, std::weak_ptr<FontFace>>& openFaces() {
+    static auto* faces = new std::map<std::pair<std::string, int>, std::weak_ptr<FontFace>>();
+    return *faces;
+}
+
+}  // namespace
+
+std::shared_ptr<FontFace> FontFace::open(const std::string& fontPath, int size) {
+    if (size < 1) size = 1;
+    auto key = std::make_pair(fontPath, size);
+    auto& faces = openFaces();
+    auto it = faces.find(key);
+    if (it != faces.end()) {
+        if (auto face = it->second.lock()) return face;
+        faces.erase(it);
+    }
+    if (fontPath.empty() || !ensureTtf()) return nullptr;
+    TTF_Font* font = TTF_OpenFont(fontPath.c_str(), size);
+    if (!font) return nullptr;
+    std::shared_ptr<FontFace> face(new FontFace(fontPath, size, new Handle{font}));
+    faces[key] = face;
+    return face;
+}
+
+FontFace::FontFace(std::string path, int size, Handle* handle)
+    : path_(std::move(path)), size_(size), handle_(handle) {}
+
+FontFace::~FontFace() {
+    TTF_CloseFont(handle_->font);
+    delete handle_;
+}
+
+int FontFace::lineWidth(std::string_view line) const {
+    if (line.empty()) return 0;
+    std::string text(line);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(handle_->font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+int FontFace::lineSkip() const { return TTF_FontLineSkip(handle_->font); }
+
+int FontFace::height() const { return TTF_FontHeight(handle_->font); }
+
+Image FontFace::renderLine(std::string_view line) const {
+    Image out;
+    if (line.empty()) return out;
+    std::string text(line);
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(handle_->font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs) return out;  // a blank line has no pixels to render
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(glyphs);
+    if (!rgba) return out;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(&out.rgba[size_t(y) * size_t(out.width) * 4], static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                    size_t(out.width) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// One TrueType font file opened through SDL_ttf at one pixel size. Faces are shared: a
+// file opened at a size is opened once and closed when its last user lets it go. Nothing
+// here runs until a label needs the real font (windowed metrics or a first draw), so
+// headless runs never touch SDL_ttf.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/io/Image.h"
+
+namespace engine {
+
+class FontFace {
+public:
+    /// The face of fontPath at size pixels, shared with its other users; null when the
+    /// file cannot be opened as a font (the caller says what that means for it).
+    static std::shared_ptr<FontFace> open(const std::string& fontPath, int size);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    /// The file this face was opened from.
+    const std::string& path() const { return path_; }
+    /// The pixel size it was opened at.
+    int size() const { return size_; }
+    /// Width in pixels of one line of UTF-8 text, kerning and shaping included.
+    int lineWidth(std::string_view line) const;
+    /// The font's recommended distance between lines.
+    int lineSkip() const;
+    /// The height of the glyph box of one rendered line.
+    int height() const;
+    /// One line rendered in white on transparent (RGBA); empty for an empty or blank line.
+    Image renderLine(std::string_view line) const;
+
+private:
+    struct Handle;
+    FontFace(std::string path, int size, Handle* handle);
+
+    std::string path_;
+    int size_;
+    Handle* handle_;
+};
+
+}  // namespace engine

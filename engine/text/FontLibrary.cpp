@@ -1,0 +1,96 @@
+#include "engine/text/FontLibrary.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/io/AssetLocator.h"
+#include "engine/text/FontTextMetrics.h"
+#include "engine/text/ModelTextMetrics.h"
+
+namespace engine {
+
+namespace {
+
+int pixelSize(float size) {
+    long px = std::lround(size);
+    return px < 1 ? 1 : int(px);
+}
+
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+FontLibrary& FontLibrary::instance() {
+    static FontLibrary* library = new FontLibrary();
+    return *library;
+}
+
+FontLibrary::FontLibrary() { reset(); }
+
+void FontLibrary::reset() {
+    candidates_ = {kVlPGothicPath, kDejaVuSansPath};
+    systemResolved_ = false;
+    systemFont_.clear();
+    badFiles_.clear();
+    useFontMetrics_ = false;
+}
+
+std::string FontLibrary::resolveFontFile(const std::string& fontFile) const {
+    std::string path = fontFile.empty() ? std::string() : AssetLocator::instance().resolve(fontFile);
+    if (path.empty())
+        warn(WarningKind::MissingFont, "missing font %s, the system font stands in", fontFile.c_str());
+    return path;
+}
+
+const std::string& FontLibrary::systemFontFile() {
+    if (systemResolved_) return systemFont_;
+    systemResolved_ = true;
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        if (!isFile(candidates_[i])) continue;
+        systemFont_ = candidates_[i];
+        if (i > 0)
+            warn(WarningKind::MissingFont, "system font %s missing, using %s", candidates_[0].c_str(),
+                 systemFont_.c_str());
+        return systemFont_;
+    }
+    warn(WarningKind::MissingFont, "no system font found (first choice %s); text will not be drawn",
+         candidates_.empty() ? "none" : candidates_[0].c_str());
+    return systemFont_;
+}
+
+void FontLibrary::setSystemFontCandidates(std::vector<std::string> paths) {
+    candidates_ = std::move(paths);
+    systemResolved_ = false;
+    systemFont_.clear();
+}
+
+std::shared_ptr<FontFace> FontLibrary::openOrWarn(const std::string& path, int size) {
+    if (path.empty() || badFiles_.count(path)) return nullptr;
+    auto face = FontFace::open(path, size);
+    if (!face) {
+        badFiles_.insert(path);
+        warn(WarningKind::MalformedAsset, "font %s cannot be opened: %s", path.c_str(), TTF_GetError());
+    }
+    return face;
+}
+
+std::shared_ptr<FontFace> FontLibrary::faceFor(const std::string& fontPath, float size) {
+    int px = pixelSize(size);
+    if (!fontPath.empty())
+        if (auto face = openOrWarn(fontPath, px)) return face;
+    return openOrWarn(systemFontFile(), px);
+}
+
+std::shared_ptr<TextMetrics> FontLibrary::metricsFor(const std::string& fontPath, float size) {
+    if (useFontMetrics_)
+        if (auto face = faceFor(fontPath, size)) return std::make_shared<FontTextMetrics>(face);
+    return std::make_shared<ModelTextMetrics>(size);
+}
+
+}  // namespace engine
