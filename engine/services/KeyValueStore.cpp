@@ -15,8 +15,14 @@ std::unique_ptr<KeyValueStore>& current() {
 
 }  // namespace
 
+std::optional<std::string> KeyValueStore::readTextAs(const std::string& key, StoredType type) const {
+    std::optional<StoredValue> v = readValue(key);
+    if (!v || (v->type != type && v->type != StoredType::Untyped)) return std::nullopt;
+    return std::move(v->text);
+}
+
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
-    std::optional<std::string> text = readText(key);
+    std::optional<std::string> text = readTextAs(key, StoredType::Integer);
     if (!text || text->empty()) return defaultValue;
     int value = 0;
     const char* begin = text->data();
@@ -28,7 +34,7 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) co
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {
-    std::optional<std::string> text = readText(key);
+    std::optional<std::string> text = readTextAs(key, StoredType::Boolean);
     if (!text) return defaultValue;
     if (*text == "true") return true;
     if (*text == "false") return false;
@@ -36,15 +42,21 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) con
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& defaultValue) const {
-    std::optional<std::string> text = readText(key);
+    std::optional<std::string> text = readTextAs(key, StoredType::String);
     return text ? *text : defaultValue;
 }
 
-void KeyValueStore::setIntegerForKey(const std::string& key, int value) { writeText(key, std::to_string(value)); }
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    writeValue(key, {StoredType::Integer, std::to_string(value)});
+}
 
-void KeyValueStore::setBoolForKey(const std::string& key, bool value) { writeText(key, value ? "true" : "false"); }
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    writeValue(key, {StoredType::Boolean, value ? "true" : "false"});
+}
 
-void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) { writeText(key, value); }
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    writeValue(key, {StoredType::String, value});
+}
 
 KeyValueStore& KeyValueStore::instance() {
     auto& store = current();

@@ -1,7 +1,7 @@
 // The persistent key-value store: integers, booleans and strings read with defaults.
-// Every value is kept as text (integers in decimal, booleans "true"/"false"); a value
-// that does not parse as the type asked for reads as the default, exactly like a key
-// that was never written. Writes are visible to the next read at once and reach disk
+// Every value is kept as text (integers in decimal, booleans "true"/"false") together with
+// the type it was written as; reading it as another type, or a value that does not parse,
+// gives the default, exactly like a key that was never written. Writes are visible to the next read at once and reach disk
 // together at the end of the frame (commit), so that several keys written by one
 // action land all together or not at all.
 #pragma once
@@ -12,6 +12,16 @@
 #include <vector>
 
 namespace engine {
+
+/// The type a value was written as; Untyped is a row saved before types were kept.
+enum class StoredType : char { Integer = 'i', Boolean = 'b', String = 's', Untyped = '?' };
+
+/// One stored value: its text and the type it was written as.
+struct StoredValue {
+    StoredType type = StoredType::Untyped;
+    std::string text;
+    bool operator==(const StoredValue& o) const { return type == o.type && text == o.text; }
+};
 
 class KeyValueStore {
 public:
@@ -50,10 +60,14 @@ public:
 
 protected:
     KeyValueStore() = default;
-    /// The raw text under key, if any (pending writes included).
-    virtual std::optional<std::string> readText(const std::string& key) const = 0;
-    /// Records text under key (visible at once, durable at the next commit).
-    virtual void writeText(const std::string& key, const std::string& text) = 0;
+    /// The value under key, if any (pending writes included).
+    virtual std::optional<StoredValue> readValue(const std::string& key) const = 0;
+    /// Records value under key (visible at once, durable at the next commit).
+    virtual void writeValue(const std::string& key, const StoredValue& value) = 0;
+
+private:
+    /// The text under key when it was written as type (or untyped), else nothing.
+    std::optional<std::string> readTextAs(const std::string& key, StoredType type) const;
 };
 
 }  // namespace engine

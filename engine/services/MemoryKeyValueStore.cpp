@@ -11,17 +11,19 @@ void MemoryKeyValueStore::commit() {
 }
 
 std::vector<std::pair<std::string, std::string>> MemoryKeyValueStore::entries() const {
-    return {values_.begin(), values_.end()};
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [key, value] : values_) out.emplace_back(key, value.text);
+    return out;
 }
 
-std::optional<std::string> MemoryKeyValueStore::readText(const std::string& key) const {
+std::optional<StoredValue> MemoryKeyValueStore::readValue(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
     return it->second;
 }
 
-void MemoryKeyValueStore::writeText(const std::string& key, const std::string& text) {
-    values_[key] = text;
+void MemoryKeyValueStore::writeValue(const std::string& key, const StoredValue& value) {
+    values_[key] = value;
     dirty_ = true;
 }
 

@@ -22,11 +22,11 @@ public:
     int commitCount() const { return commits_; }
 
 protected:
-    std::optional<std::string> readText(const std::string& key) const override;
-    void writeText(const std::string& key, const std::string& text) override;
+    std::optional<StoredValue> readValue(const std::string& key) const override;
+    void writeValue(const std::string& key, const StoredValue& value) override;
 
 private:
-    std::map<std::string, std::string> values_;
+    std::map<std::string, StoredValue> values_;
     bool dirty_ = false;
     int commits_ = 0;
 };

@@ -12,7 +12,8 @@ namespace engine {
 namespace {
 
 const char* const kUpsert =
-    "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+    "INSERT INTO kv(key, value, type) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value, type = excluded.type";
 
 enum class Failure { None, Damaged, Unavailable };
 
@@ -32,7 +33,7 @@ Failure classify(int rc) {
 
 struct Opened {
     sqlite3* db = nullptr;
-    std::map<std::string, std::string> values;
+    std::map<std::string, StoredValue> values;
     Failure failure = Failure::None;
     std::string error;
 };
@@ -48,6 +49,18 @@ Opened failWith(sqlite3* db, int rc, Failure kind) {
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+StoredType storedType(const std::string& column) {
+    if (column.size() == 1) {
+        switch (column[0]) {
+            case 'i': return StoredType::Integer;
+            case 'b': return StoredType::Boolean;
+            case 's': return StoredType::String;
+            default: break;
+        }
+    }
+    return StoredType::Untyped;
 }
 
 // Runs sql and returns the first column of its first row (empty when it has none).
@@ -85,8 +98,15 @@ Opened tryOpen(const std::string& path) {
     }
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT)", nullptr, nullptr,
-                          nullptr);
+        rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT, type TEXT)", nullptr,
+                          nullptr, nullptr);
+    // A save from before values carried their type gets the column; its rows stay
+    // untyped and read as any type, so nothing the player saved is lost.
+    std::string hasType;
+    if (rc == SQLITE_OK)
+        rc = firstRow(db, "SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'type'", &hasType);
+    if (rc == SQLITE_OK && hasType == "0")
+        rc = sqlite3_exec(db, "ALTER TABLE kv ADD COLUMN type TEXT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
 
     std::string check;
@@ -100,9 +120,9 @@ Opened tryOpen(const std::string& path) {
 
     Opened out;
     sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT key, value, type FROM kv", -1, &stmt, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        out.values[columnText(stmt, 0)] = columnText(stmt, 1);
+        out.values[columnText(stmt, 0)] = {storedType(columnText(stmt, 2)), columnText(stmt, 1)};
         rc = SQLITE_OK;
     }
     sqlite3_finalize(stmt);
@@ -163,7 +183,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::open(const std::string
         new SqliteKeyValueStore(path, opened.db, std::move(opened.values)));
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::string path, sqlite3* db, std::map<std::string, std::string> values)
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, sqlite3* db, std::map<std::string, StoredValue> values)
     : path_(std::move(path)), db_(db), values_(std::move(values)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
@@ -193,13 +213,17 @@ void SqliteKeyValueStore::commit() {
     }
 }
 
-bool SqliteKeyValueStore::writeTransaction(const std::map<std::string, std::string>& rows, int* errorCode) {
+bool SqliteKeyValueStore::writeTransaction(const std::map<std::string, StoredValue>& rows, int* errorCode) {
     int rc = SQLITE_OK;
     if (!upsert_) rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
         sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-        sqlite3_bind_text(upsert_, 2, it->second.data(), static_cast<int>(it->second.size()), SQLITE_STATIC);
+        const std::string& text = it->second.text;
+        const char type = static_cast<char>(it->second.type);
+        sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        if (it->second.type == StoredType::Untyped) sqlite3_bind_null(upsert_, 3);
+        else sqlite3_bind_text(upsert_, 3, &type, 1, SQLITE_TRANSIENT);
         rc = sqlite3_step(upsert_);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(upsert_);
@@ -228,18 +252,20 @@ bool SqliteKeyValueStore::reopenFresh() {
 }
 
 std::vector<std::pair<std::string, std::string>> SqliteKeyValueStore::entries() const {
-    return {values_.begin(), values_.end()};
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [key, value] : values_) out.emplace_back(key, value.text);
+    return out;
 }
 
-std::optional<std::string> SqliteKeyValueStore::readText(const std::string& key) const {
+std::optional<StoredValue> SqliteKeyValueStore::readValue(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
     return it->second;
 }
 
-void SqliteKeyValueStore::writeText(const std::string& key, const std::string& text) {
-    values_[key] = text;
-    pending_[key] = text;
+void SqliteKeyValueStore::writeValue(const std::string& key, const StoredValue& value) {
+    values_[key] = value;
+    pending_[key] = value;
 }
 
 }  // namespace engine

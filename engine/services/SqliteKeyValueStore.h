@@ -41,19 +41,19 @@ public:
     size_t pendingCount() const { return pending_.size(); }
 
 protected:
-    std::optional<std::string> readText(const std::string& key) const override;
-    void writeText(const std::string& key, const std::string& text) override;
+    std::optional<StoredValue> readValue(const std::string& key) const override;
+    void writeValue(const std::string& key, const StoredValue& value) override;
 
 private:
-    SqliteKeyValueStore(std::string path, sqlite3* db, std::map<std::string, std::string> values);
-    bool writeTransaction(const std::map<std::string, std::string>& rows, int* errorCode);
+    SqliteKeyValueStore(std::string path, sqlite3* db, std::map<std::string, StoredValue> values);
+    bool writeTransaction(const std::map<std::string, StoredValue>& rows, int* errorCode);
     bool reopenFresh();
 
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    std::map<std::string, std::string> values_;
-    std::map<std::string, std::string> pending_;
+    std::map<std::string, StoredValue> values_;
+    std::map<std::string, StoredValue> pending_;
     bool failing_ = false;
     int commits_ = 0;
 };

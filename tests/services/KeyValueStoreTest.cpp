@@ -87,10 +87,10 @@ TEST(KeyValueStoreTypes, ValuesOfAnotherTypeOrUnparsableReadTheDefault) {
 
     EXPECT_EQ(store.getIntegerForKey("int", 3), 12);
     EXPECT_EQ(store.getIntegerForKey("negative", 3), -7);
-    EXPECT_EQ(store.getStringForKey("int", "d"), "12");  // values are kept as text
+    EXPECT_EQ(store.getStringForKey("int", "d"), "d");  // written as another type
     EXPECT_TRUE(store.getBoolForKey("bool", false));
     EXPECT_FALSE(store.getBoolForKey("false", true));
-    EXPECT_EQ(store.getStringForKey("bool", "d"), "true");
+    EXPECT_EQ(store.getStringForKey("bool", "d"), "d");
 
     struct Case {
         const char* key;
@@ -101,7 +101,7 @@ TEST(KeyValueStoreTypes, ValuesOfAnotherTypeOrUnparsableReadTheDefault) {
     const Case cases[] = {
         {"missing", 3, true, false}, {"bool", 3, true, true},  {"int", 12, true, false},
         {"text", 3, true, false},    {"huge", 3, true, false}, {"spaced", 3, true, false},
-        {"plus", 3, true, false},    {"one", 1, true, false},
+        {"plus", 3, true, false},    {"one", 3, true, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(store.getIntegerForKey(c.key, 3), c.asInt) << c.key;
@@ -170,6 +170,41 @@ TEST_F(SqliteStoreTest, WritesReachTheFileOnlyAtCommitAndInOneTransaction) {
     EXPECT_EQ(rawPragma(path, "PRAGMA journal_mode"), "delete");
     EXPECT_FALSE(fs::exists(path + "-journal"));
     EXPECT_FALSE(fs::exists(path + "-wal"));
+}
+
+TEST_F(SqliteStoreTest, TypesSurviveTheFileAndAnOlderUntypedSaveStillReads) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        store->setIntegerForKey("gold", 50);
+        store->setStringForKey("name", "7");
+    }
+    auto reopened = open();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->getIntegerForKey("gold", 1), 50);
+    EXPECT_EQ(reopened->getStringForKey("gold", "d"), "d");
+    EXPECT_EQ(reopened->getIntegerForKey("name", 1), 1);
+    reopened.reset();
+
+    // A save written before values kept their type: its rows read as any type.
+    fs::remove(path);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT);"
+                           "INSERT INTO kv VALUES('NINJA_MONEY', '120'), ('AutoLang', 'true');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::LogCapture log;
+    auto legacy = open();
+    ASSERT_TRUE(legacy);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(legacy->getIntegerForKey("NINJA_MONEY", 50), 120);
+    EXPECT_TRUE(legacy->getBoolForKey("AutoLang", false));
+    legacy->setIntegerForKey("NINJA_MONEY", 130);
+    legacy.reset();
+    EXPECT_EQ(open()->getIntegerForKey("NINJA_MONEY", 50), 130);
 }
 
 TEST_F(SqliteStoreTest, AFileThatIsNoDatabaseIsSetAsideNeverOverwritten) {
