@@ -64,7 +64,7 @@ public:
     /// Sets both alignments.
     void setAlignment(TextHAlignment hAlign, TextVAlignment vAlign);
 
-    /// Sets the text colour (the same as setTextColor with full alpha kept as it was).
+    /// Sets the text colour and keeps its alpha (setTextColor sets both).
     void setColor(const Color3B& color) override;
     /// Sets the text colour; its alpha multiplies the label's opacity.
     void setTextColor(const Color4B& color);
@@ -85,6 +85,7 @@ public:
     /// The texture of the text, drawn now when out of date; null for an empty box or when
     /// no font opens.
     Texture* getTexture();
+    /// Draws the text's texture tinted with the text colour, its top edge on the box's.
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:

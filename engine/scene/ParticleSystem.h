@@ -56,9 +56,11 @@ public:
     float getElapsed() const { return elapsed_; }
     /// The emitting time in seconds; negative for ever.
     float getDuration() const { return duration_; }
+    /// Sets the emitting time in seconds (negative for ever).
     void setDuration(float seconds) { duration_ = seconds; }
     /// Particles emitted per second.
     float getEmissionRate() const { return emissionRate_; }
+    /// Sets the particles emitted per second (negative counts as 0).
     void setEmissionRate(float rate) { emissionRate_ = rate > 0 ? rate : 0; }
     /// The most particles alive at once.
     int getTotalParticles() const { return totalParticles_; }
@@ -70,13 +72,16 @@ public:
     const ParticleDescription& getDescription() const { return description_; }
     /// The particle picture, or null for plain square points.
     Texture* getTexture() const { return texture_.get(); }
+    /// Sets the particle picture (null for plain square points).
     void setTexture(Texture* texture) { texture_ = texture; }
     /// True when the director has a renderer, the only time particles are simulated.
     static bool isSimulating();
 
+    /// Comes on stage and starts the per-frame update (again after a removal).
     void onEnter() override;
     /// Advances the clock and, when simulating, emits and moves the particles.
     void update(float dt) override;
+    /// Draws each particle as a textured quad, or a filled square without a texture.
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:
