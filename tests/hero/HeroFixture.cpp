@@ -1,0 +1,70 @@
+#include "HeroFixture.h"
+
+#include <algorithm>
+
+#include "engine/base/Random.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/MemoryKeyValueStore.h"
+#include "game/shell/SoundManager.h"
+#include "support/HeroSheets.h"
+
+namespace herotest {
+
+WorldStepper* WorldStepper::create(b2World* world) {
+    auto* s = new WorldStepper(world);
+    s->init();
+    s->autorelease();
+    s->scheduleUpdate();
+    return s;
+}
+
+void WorldStepper::update(float dt) {
+    world_->Step(dt, 10, 10);
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        auto* node = reinterpret_cast<engine::Node*>(b->GetUserData().pointer);
+        if (b->GetType() == b2_staticBody || !node) continue;
+        node->setPosition(b->GetPosition().x * 32, b->GetPosition().y * 32);
+        node->setRotation(-(b->GetAngle() * 57.29578f));
+    }
+    world_->ClearForces();
+}
+
+void HeroTest::SetUp() {
+    EngineTest::SetUp();
+    engine::KeyValueStore::setInstance(std::make_unique<engine::MemoryKeyValueStore>());
+    checkSound = 1;
+    checkMusic = 1;
+    isReadSwitches = true;
+    auto recorder = std::make_unique<engine::RecordingAudioBackend>();
+    audio = recorder.get();
+    engine::AudioEngine::instance().useBackend(std::move(recorder));
+    testenv::loadHeroSheets();
+}
+
+void HeroTest::TearDown() {
+    EngineTest::TearDown();  // the nodes go first: nothing may outlive its world's bodies
+    world.reset();
+    engine::AudioEngine::instance().useBackend(nullptr);
+    engine::setRandomIntSource({});
+}
+
+b2World* HeroTest::makeWorld() {
+    world = std::make_unique<b2World>(b2Vec2(0, -10));
+    world->SetContinuousPhysics(true);
+    world->SetAllowSleeping(false);
+    return world.get();
+}
+
+int HeroTest::timesPlayed(const std::string& file) const {
+    auto p = played();
+    return int(std::count(p.begin(), p.end(), file));
+}
+
+std::string HeroTest::stored(const std::string& key) {
+    for (const auto& [k, v] : engine::KeyValueStore::instance().entries())
+        if (k == key) return v;
+    return "<none>";
+}
+
+}  // namespace herotest
