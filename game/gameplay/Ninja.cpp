@@ -7,9 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/FrameCache.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/gameplay/BodyTag.h"
-#include "game/gameplay/DustEmitter.h"
 #include "game/shell/SoundManager.h"
 
 float time_to_fire = 0;
@@ -36,9 +36,12 @@ void append(engine::Vector<engine::SpriteFrame*>& list, const std::string& name)
     if (engine::SpriteFrame* f = engine::FrameCache::instance().frame(name)) list.pushBack(f);
 }
 
-void appendNumbered(engine::Vector<engine::SpriteFrame*>& list, const std::string& prefix, int from, int to,
-                    const std::string& suffix = ".png") {
-    for (int i = from; i <= to; ++i) append(list, prefix + std::to_string(i) + suffix);
+// Appends the frames format names for every number from..to; the format's first %d is
+// the skin's number in the names (armour + 1) when skinNumber is given.
+void appendNumbered(engine::Vector<engine::SpriteFrame*>& list, const char* format, int from, int to,
+                    int skinNumber = 0) {
+    for (int i = from; i <= to; ++i)
+        append(list, skinNumber ? engine::formatString(format, skinNumber, i) : engine::formatString(format, i));
 }
 
 engine::Animate* animate(const engine::Vector<engine::SpriteFrame*>& frames, float delay) {
@@ -114,27 +117,27 @@ void Ninja::fillFrameLists() {
     // Armour 0 first; within a skin stand, walk, run, take-off, flip, death, strike.
     append(standFrames[0], "ninja1chay1.png");
     append(walkFrames[0], "ninja1chay1.png");
-    appendNumbered(runFrames[0], "ninja1chay", 1, 6);
+    appendNumbered(runFrames[0], "ninja1chay%d.png", 1, 6);
     append(takeOffFrames[0], "Ninja1Nhay.png");
     append(flipFrames[0], "Ninja1Nhay.png");
-    appendNumbered(flipFrames[0], "Ninja1Nhay", 1, 5);
-    appendNumbered(deadFrames[0], "ninja1chet-", 1, 4);
-    appendNumbered(attackFrames[0], "Ninja1Chem", 1, 11);
+    appendNumbered(flipFrames[0], "Ninja1Nhay%d.png", 1, 5);
+    appendNumbered(deadFrames[0], "ninja1chet-%d.png", 1, 4);
+    appendNumbered(attackFrames[0], "Ninja1Chem%d.png", 1, 11);
 
     for (int skin = 1; skin < kSkins; ++skin) {
-        const std::string n = "Ninja" + std::to_string(skin + 1);
-        append(standFrames[skin], n + "Run1.png");
-        append(walkFrames[skin], n + "Run1.png");
+        const int n = skin + 1;
+        append(standFrames[skin], engine::formatString("Ninja%dRun1.png", n));
+        append(walkFrames[skin], engine::formatString("Ninja%dRun1.png", n));
         if (skin == 1) {
-            for (int i : {1, 3, 2, 5, 4, 6}) append(runFrames[skin], n + "Run" + std::to_string(i) + ".png");
+            for (int i : {1, 3, 2, 5, 4, 6}) append(runFrames[skin], engine::formatString("Ninja%dRun%d.png", n, i));
         } else {
-            appendNumbered(runFrames[skin], n + "Run", 1, 6);
+            appendNumbered(runFrames[skin], "Ninja%dRun%d.png", 1, 6, n);
         }
-        append(takeOffFrames[skin], n + "Move.png");
-        append(flipFrames[skin], n + "Move.png");
-        appendNumbered(flipFrames[skin], n + "Move", 1, 5);
-        appendNumbered(deadFrames[skin], n + "Die", 1, 4);
-        appendNumbered(attackFrames[skin], n + "Chem", 1, 10);
+        append(takeOffFrames[skin], engine::formatString("Ninja%dMove.png", n));
+        append(flipFrames[skin], engine::formatString("Ninja%dMove.png", n));
+        appendNumbered(flipFrames[skin], "Ninja%dMove%d.png", 1, 5, n);
+        appendNumbered(deadFrames[skin], "Ninja%dDie%d.png", 1, 4, n);
+        appendNumbered(attackFrames[skin], "Ninja%dChem%d.png", 1, 10, n);
     }
 }
 
@@ -237,7 +240,8 @@ int Ninja::skin() {
 void Ninja::startDust() {
     engine::Node* parent = getParent();
     if (!parent) return;
-    engine::Node* puff = createDustEmitter();
+    engine::ParticleSystem* puff = engine::ParticleSystem::create("particle_jump.plist");
+    puff->setAutoRemoveOnFinish(true);  // a jump's puff is never removed by the hero
     puff->setPosition(getPositionX() - 20, getPositionY() - 50);
     puff->setOpacity(100);
     parent->addChild(puff, 10);

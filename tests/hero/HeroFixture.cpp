@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "engine/base/Random.h"
+#include "engine/io/AssetLocator.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryKeyValueStore.h"
 #include "game/shell/SoundManager.h"
 #include "support/HeroSheets.h"
+#include "support/TestEnvironment.h"
 
 namespace herotest {
 
@@ -40,6 +42,11 @@ void HeroTest::SetUp() {
     audio = recorder.get();
     engine::AudioEngine::instance().useBackend(std::move(recorder));
     testenv::loadHeroSheets();
+    // The dust description ("particle_jump.plist", a 5 s puff) is found by its name.
+    auto& locator = engine::AssetLocator::instance();
+    const std::string dir = testenv::fixture("hero");
+    const auto& paths = locator.searchPaths();
+    if (std::find(paths.begin(), paths.end(), dir) == paths.end()) locator.addSearchPath(dir);
 }
 
 void HeroTest::TearDown() {

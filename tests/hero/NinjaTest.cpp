@@ -7,10 +7,10 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/gameplay/BodyTag.h"
-#include "game/gameplay/DustEmitter.h"
 #include "game/gameplay/Ninja.h"
 
 using engine::KeyValueStore;
@@ -22,7 +22,7 @@ KeyValueStore& kv() { return KeyValueStore::instance(); }
 
 int dustCount(engine::Node* parent) {
     int n = 0;
-    for (engine::Node* c : parent->getChildren()) n += c->getName() == kDustDescription;
+    for (engine::Node* c : parent->getChildren()) n += dynamic_cast<engine::ParticleSystem*>(c) != nullptr;
     return n;
 }
 
@@ -174,7 +174,7 @@ TEST_F(NinjaTest, APlayActionPlaysAtOnceAndAgainAtTheNextUpdate) {
     EXPECT_EQ(dustCount(scene), 1);
     engine::Node* first = nullptr;
     for (engine::Node* c : scene->getChildren())
-        if (c->getName() == kDustDescription) first = c;
+        if (dynamic_cast<engine::ParticleSystem*>(c)) first = c;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getPosition(), engine::Vec2(180, 450));
     EXPECT_EQ(first->getOpacity(), 100);
@@ -184,6 +184,8 @@ TEST_F(NinjaTest, APlayActionPlaysAtOnceAndAgainAtTheNextUpdate) {
     EXPECT_EQ(dustCount(scene), 1) << "the second puff replaces the first";
     frames(5);
     EXPECT_EQ(timesPlayed("groundon.mp3"), 2);
+    frames(6, 1.0f);
+    EXPECT_EQ(dustCount(scene), 0) << "a finished puff removes itself";
 }
 
 TEST_F(NinjaTest, TwoJumpsBeforeLandingEachRequestAChangeOfState) {
