@@ -18,6 +18,7 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     return nullptr;
 }
 
+ProgressTimer::ProgressTimer() = default;
 ProgressTimer::~ProgressTimer() = default;
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {

@@ -37,7 +37,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:
-    ProgressTimer() = default;
+    ProgressTimer();
     bool initWithSprite(Sprite* sprite);
 
 private:

@@ -37,6 +37,8 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
     return make([&](Sprite* s) { s->initWithTexture(texture); });
 }
 
+// Out of line so that subclasses need not see the frame and texture types.
+Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
 bool Sprite::init() {

@@ -61,7 +61,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 protected:
-    Sprite() = default;
+    Sprite();
 
 private:
     template <typename Init>
