@@ -13,8 +13,8 @@ class Texture;
 
 struct QuadDraw {
     Texture* texture = nullptr;  // null draws nothing
-    Rect textureRect;            // pixels of the texture, y down from its top-left corner
-    bool rotated = false;        // the picture is stored turned 90 degrees clockwise
+    Rect textureRect;            // the area of the texture, in its pixels, y down from its top-left corner
+    bool rotated = false;        // the picture is stored there turned 90 degrees clockwise
     Size size;                   // the quad in node space, from origin
     Vec2 origin;                 // where the quad's lower-left corner sits in node space
     bool flipX = false, flipY = false;

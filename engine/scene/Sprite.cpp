@@ -97,12 +97,15 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!texture_) return;
     QuadDraw q;
     q.texture = texture_.get();
-    q.textureRect = textureRect_;
+    // A rotated frame's rectangle keeps the picture's own width and height; the area it
+    // covers in the texture is height x width.
+    q.textureRect = rotated_ ? Rect(textureRect_.origin, Size(textureRect_.size.height, textureRect_.size.width))
+                             : textureRect_;
     q.rotated = rotated_;
     Size content = getContentSize();
     // An untrimmed frame fills the content box; a trimmed one sits at its offset from the
     // centre of its original size.
-    Size drawn = rotated_ ? Size(textureRect_.size.height, textureRect_.size.width) : textureRect_.size;
+    Size drawn = textureRect_.size;
     Vec2 offset = frame_ ? frame_->getOffset() : Vec2();
     q.size = drawn;
     q.origin = Vec2((content.width - drawn.width) / 2 + offset.x, (content.height - drawn.height) / 2 + offset.y);

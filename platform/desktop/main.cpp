@@ -5,23 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/io/AssetLocator.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/KeyValueStore.h"
-#include "engine/services/SaveLocation.h"
-#include "game/shell/AppDelegate.h"
+#include "platform/desktop/DesktopProgram.h"
 
 namespace {
-
-struct Options {
-    bool headless = false;
-    long frames = -1;  // -1: run until quit
-    std::string screenshot;
-    std::string dataDir;
-    std::string saveDir;
-};
 
 void usage(FILE* out) {
     std::fprintf(out,
@@ -36,7 +22,7 @@ void usage(FILE* out) {
 }
 
 // Returns 0 to go on, or an exit status + 1.
-int parse(int argc, char** argv, Options& o) {
+int parse(int argc, char** argv, DesktopOptions& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -95,21 +81,8 @@ std::string defaultDataDir(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
+    DesktopOptions options;
     if (int r = parse(argc, argv, options)) return r - 1;
-
-    std::string dataDir = options.dataDir.empty() ? defaultDataDir(argv[0]) : options.dataDir;
-    engine::AssetLocator::instance().setRoot(dataDir);
-    std::string saveDir = options.saveDir.empty() ? engine::defaultSaveDirectory() : options.saveDir;
-    engine::KeyValueStore::setInstance(engine::openSaveStore(saveDir));
-    if (!options.headless) engine::AudioEngine::instance().openDefault();
-
-    AppDelegate app;
-    if (!app.launch()) return 1;
-    auto* director = engine::Director::getInstance();
-    const float dt = 1.0f / 60.0f;
-    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) director->frame(dt);
-    director->shutdown();
-    engine::AudioEngine::instance().shutdown();
-    return 0;
+    if (options.dataDir.empty()) options.dataDir = defaultDataDir(argv[0]);
+    return runDesktop(options);
 }

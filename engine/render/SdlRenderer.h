@@ -1,0 +1,74 @@
+// The SDL renderer: draws the node tree's quads with SDL_RenderGeometry, so that every
+// node-to-world transform (rotation, scale, negative-scale mirroring, anchor) arrives
+// whole, with the node's colour and opacity as vertex colours. Design space (y up, origin
+// bottom-left) is stretched to the renderer's output (y down) here, and nowhere else.
+//
+// A frame begins at the first draw (or at finishFrame when nothing drew): the target is
+// cleared to black then. Consecutive quads of one texture go out as one geometry call.
+// On SDL's software renderer, quads that stay upright (no rotation, maybe mirrored) are
+// copied as rectangles instead, which is exact to the pixel and several times faster
+// there; the rest are cut into pieces, since SDL 2.26's software triangle filler reads
+// past its texture on large triangles.
+// Textures are uploaded from Texture::image() on first use and kept in the texture's
+// renderer slot; a texture outliving this renderer just forgets its copy (SDL frees a
+// renderer's textures with it), and a texture seen by another renderer is uploaded again.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    /// Takes ownership of renderer (destroyed with this object, textures and all).
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void drawQuad(const AffineTransform& transform, const QuadDraw& quad) override;
+    void drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
+                       uint8_t opacity) override;
+
+    /// Ends the frame's drawing: clears if nothing drew, sends what is batched. The caller
+    /// then presents or reads back.
+    void finishFrame();
+    /// The SDL renderer drawn into.
+    SDL_Renderer* sdl() const { return renderer_; }
+    /// The SDL render driver's name ("software", "opengl", ...).
+    std::string driverName() const;
+    /// True on SDL's software renderer.
+    bool isSoftware() const { return software_; }
+    /// SDL draw calls sent since construction (the batching shows in it).
+    long drawCalls() const { return drawCalls_; }
+
+private:
+    /// Largest side, in output pixels, of one piece of a quad on the software renderer.
+    static constexpr float kSoftwarePiece = 256;
+
+    void beginFrame();
+    SDL_Texture* textureFor(Texture* texture);
+    SDL_FPoint toOutput(const AffineTransform& transform, const Vec2& p) const;
+    bool copyUpright(SDL_Texture* texture, const AffineTransform& transform, const QuadDraw& quad);
+    void pushQuad(SDL_Texture* texture, const AffineTransform& transform, const Vec2 corners[4],
+                  const SDL_FPoint uv[4], SDL_Color color);
+    void flush();
+
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+    // Alive exactly as long as renderer_: texture slots hold a weak reference to it.
+    std::shared_ptr<int> life_;
+    bool begun_ = false;
+    float scaleX_ = 1, scaleY_ = 1, designHeight_ = 640;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    long drawCalls_ = 0;
+};
+
+}  // namespace engine

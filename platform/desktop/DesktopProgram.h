@@ -1,0 +1,18 @@
+// The desktop program's run: the game in a window, or headless. In a window the loop
+// aims at the director's frame interval (60 Hz) with dt from a monotonic clock; headless
+// runs take fixed 1/60 s frames with no window, no sound device and no drawing. Without a
+// display the program says so in one line and runs headless. A screenshot is always
+// drawn by the software renderer, so it is the same on every machine.
+#pragma once
+#include <string>
+
+struct DesktopOptions {
+    bool headless = false;
+    long frames = -1;  ///< -1: run until quit
+    std::string screenshot;
+    std::string dataDir;
+    std::string saveDir;
+};
+
+/// Runs the game as the options say; the program's exit status.
+int runDesktop(const DesktopOptions& options);

@@ -1,0 +1,201 @@
+// The SDL renderer, drawn through the software canvas: sprites land where their
+// node-to-world transform says (rotation, mirroring by negative scale, flips, anchor),
+// with their opacity blended over what lies below; stored-rotated frames come out upright;
+// one texture's quads go out together; textures survive the renderer they were uploaded to.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "RenderSupport.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/SoftwareCanvas.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/Texture.h"
+#include "support/EngineFixture.h"
+#include "support/TestEnvironment.h"
+
+using namespace engine;
+using rendertest::blend;
+using rendertest::distance;
+using rendertest::pixelAt;
+using rendertest::str;
+
+namespace {
+
+const Color3B kGround(60, 60, 60);
+
+Texture* autoreleased(Texture* t) {
+    t->autorelease();
+    return t;
+}
+
+class SdlRendererTest : public testenv::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        canvas = SoftwareCanvas::create(960, 640);
+        ASSERT_NE(canvas, nullptr);
+        root = Node::create();
+        root->addChild(LayerColor::create(Color4B(kGround, 255)), -1);
+    }
+    Image draw() {
+        root->visit(canvas->renderer(), AffineTransform::IDENTITY);
+        return canvas->readPixels();
+    }
+    std::unique_ptr<SoftwareCanvas> canvas;
+    Node* root = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SdlRendererTest, SpritesLandWhereTheirTransformSays) {
+    struct Case {
+        const char* name;
+        float rotation, scaleX, scaleY;
+        bool flipX, flipY;
+        uint8_t opacity;
+        Vec2 anchor;
+    };
+    const Case cases[] = {
+        {"plain", 0, 1, 1, false, false, 255, {0.5f, 0.5f}},
+        {"rotated, mirrored, half transparent", 90, -1, 1, false, false, 128, {0.5f, 0.5f}},
+        {"turned 30 degrees and scaled", 30, 2, 1.5f, false, false, 255, {0.5f, 0.5f}},
+        {"upside down by scale, corner anchor", 0, 1, -1, false, false, 200, {0, 0}},
+        {"flipped across", 0, 1, 1, true, false, 255, {0.5f, 0.5f}},
+        {"flipped both ways, rotated back", -45, 1, 1, true, true, 255, {1, 0}},
+    };
+    const int w = 40, h = 20;
+    Texture* texture = autoreleased(Texture::createFromImage(rendertest::quarters(w, h), "quarters"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setAnchorPoint(c.anchor);
+        s->setPosition(480, 320);
+        s->setRotation(c.rotation);
+        s->setScaleX(c.scaleX);
+        s->setScaleY(c.scaleY);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setOpacity(c.opacity);
+        root->addChild(s);
+        Image image = draw();
+        // Points well inside each quarter of the node's box, and a few outside it.
+        for (float fx : {0.15f, 0.35f, 0.65f, 0.85f})
+            for (float fy : {0.2f, 0.8f}) {
+                Vec2 node(fx * w, fy * h);
+                // The picture's own pixel under that node point: node y runs up, picture rows down.
+                float px = c.flipX ? w - node.x : node.x, py = c.flipY ? node.y : h - node.y;
+                Color3B want = blend(rendertest::quarterColour(w, h, px, py), kGround, c.opacity);
+                Color4B got = pixelAt(image, s->convertToWorldSpace(node));
+                EXPECT_LE(distance(got, want), 3) << "node point " << node.x << "," << node.y << " got " << str(got);
+            }
+        for (Vec2 outside : {Vec2(-4, h / 2.0f), Vec2(w + 4.0f, h / 2.0f), Vec2(w / 2.0f, -4), Vec2(w / 2.0f, h + 4.0f)})
+            EXPECT_LE(distance(pixelAt(image, s->convertToWorldSpace(outside)), kGround), 0)
+                << "outside point " << outside.x << "," << outside.y;
+        if (c.rotation == 90 && c.scaleX == -1) {
+            // Worked by hand: the red top-left quarter ends up right of and below the
+            // centre, a mirrored quarter turn clockwise.
+            EXPECT_LE(distance(pixelAt(image, Vec2(485, 310)), blend(Color3B::RED, kGround, 128)), 3);
+            EXPECT_LE(distance(pixelAt(image, Vec2(475, 330)), blend(Color3B::YELLOW, kGround, 128)), 3);
+        }
+        s->removeFromParent();
+    }
+}
+
+TEST_F(SdlRendererTest, AFrameStoredTurnedInItsSheetIsDrawnUpright) {
+    // A 40 x 20 picture kept turned a quarter clockwise in a 20 x 40 texture, after a
+    // 3-pixel margin: picture pixel (x, y) sits at texture pixel (3 + 19 - y, x).
+    const int w = 40, h = 20, margin = 3;
+    Image picture = rendertest::quarters(w, h);
+    Image sheet;
+    sheet.width = margin + h;
+    sheet.height = w;
+    sheet.rgba.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 4; ++k)
+                sheet.rgba[(size_t(x) * size_t(sheet.width) + size_t(margin + h - 1 - y)) * 4 + size_t(k)] =
+                    picture.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(k)];
+    Texture* texture = autoreleased(Texture::createFromImage(sheet, "turned"));
+    SpriteFrame* frame = SpriteFrame::create(texture, Rect(margin, 0, w, h), true, Vec2(), Size(w, h));
+    Sprite* s = Sprite::createWithSpriteFrame(frame);
+    s->setPosition(480, 320);
+    root->addChild(s);
+    EXPECT_EQ(s->getContentSize(), Size(w, h));
+    Image image = draw();
+    const struct {
+        Vec2 at;
+        Color3B colour;
+    } checks[] = {{{470, 325}, Color3B::RED},  {{490, 325}, Color3B::GREEN},
+                  {{470, 315}, Color3B::BLUE}, {{490, 315}, Color3B::YELLOW},
+                  {{480, 335}, kGround},       {{505, 320}, kGround}};
+    for (const auto& c : checks)
+        EXPECT_LE(distance(pixelAt(image, c.at), c.colour), 0) << c.at.x << "," << c.at.y << " got "
+                                                               << str(pixelAt(image, c.at));
+}
+
+TEST_F(SdlRendererTest, QuadsOfOneTextureGoOutTogetherInDrawOrder) {
+    Texture* a = autoreleased(Texture::createFromImage(rendertest::quarters(8, 8), "a"));
+    Texture* b = autoreleased(Texture::createFromImage(rendertest::quarters(8, 8), "b"));
+    // Turned sprites: upright ones are copied one by one on the software renderer.
+    for (int i = 0; i < 10; ++i) {
+        Sprite* s = Sprite::createWithTexture(a);
+        s->setPosition(20.0f + 10 * i, 20);
+        s->setRotation(45);
+        root->addChild(s);
+    }
+    // A sprite of another texture drawn on top of the first one of a's.
+    Sprite* top = Sprite::createWithTexture(b);
+    top->setPosition(20, 20);
+    top->setRotation(45);
+    top->setColor(Color3B(0, 0, 0));
+    root->addChild(top, 1);
+    const long before = canvas->renderer().drawCalls();
+    Image image = draw();
+    // The ground, the ten of a, and b: three calls.
+    EXPECT_EQ(canvas->renderer().drawCalls() - before, 3);
+    EXPECT_LE(distance(pixelAt(image, Vec2(20, 20)), Color3B::BLACK), 0) << "b must cover a";
+    EXPECT_GT(distance(pixelAt(image, Vec2(30, 20)), kGround), 100) << "the second of a";
+}
+
+TEST_F(SdlRendererTest, ATextureOutlivesTheRendererItWasUploadedTo) {
+    Texture* texture = Texture::createFromImage(rendertest::quarters(8, 8), "kept");
+    Sprite* s = Sprite::createWithTexture(texture);
+    s->setPosition(100, 100);
+    root->addChild(s);
+    draw();
+    ASSERT_NE(texture->rendererData(), nullptr);
+    canvas = SoftwareCanvas::create(960, 640);  // the first canvas, and its copy, are gone
+    Image image = draw();
+    EXPECT_LE(distance(pixelAt(image, Vec2(98, 102)), Color3B::RED), 0);
+    canvas.reset();
+    texture->release();  // freeing the slot of a dead renderer must not touch it
+    root->removeAllChildren();
+    AutoreleasePool::instance().drain();
+}
+
+TEST_F(SdlRendererTest, APictureThatCannotBeDecodedDrawsNothingAndWarnsOnce) {
+    // A real PNG cut short after its header: the size reads, the pixels do not.
+    const std::string dir = testenv::makeTempDir("render");
+    ASSERT_TRUE(writePng(dir + "/whole.png", rendertest::quarters(64, 64)));
+    std::ifstream in(dir + "/whole.png", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 60u);
+    std::ofstream(dir + "/cut.png", std::ios::binary).write(bytes.data(), 60);
+    Texture* texture = Texture::createFromFile(dir + "/cut.png");
+    ASSERT_NE(texture, nullptr);
+    autoreleased(texture);
+    Sprite* s = Sprite::createWithTexture(texture);
+    s->setPosition(100, 100);
+    root->addChild(s);
+    resetWarningCounts();
+    draw();
+    Image second = draw();  // the failure is remembered, not tried again
+    EXPECT_LE(distance(pixelAt(second, Vec2(100, 100)), kGround), 0);
+    EXPECT_EQ(warningCountTotal(), 1);
+}
