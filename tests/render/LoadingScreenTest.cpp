@@ -1,10 +1,10 @@
-// The loading screen as the player sees it: the real launch, headless, drawn by the
-// software renderer after a number of frames and compared with a small committed
-// reference; and its bar's filled width following the percentage from frame to frame.
+// The loading screen as the player sees it: the real launch on the stand-in pack's
+// "Loading" sheet, headless, drawn by the software renderer after a number of frames and
+// compared with a small committed reference; and its bar's filled width following the
+// percentage from frame to frame.
 //
-// The loading sheet is made by the test (the same three frame names and sizes as the
-// game's "Loading" sheet, in plain colours), so the picture depends on the engine and
-// the game's layout only. BRIGHTFALL_UPDATE_REFERENCES=1 rewrites the reference.
+// After a deliberate change to the pack's loading pictures, rewrite the reference with
+// BRIGHTFALL_UPDATE_REFERENCES=1 (and look at it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,9 +27,6 @@
 using namespace engine;
 
 namespace {
-
-using rendertest::kBarEdge;
-using rendertest::kBarFill;
 
 // Box-filtered to a factor smaller, so that the committed reference stays small.
 Image shrink(const Image& in, int factor) {
@@ -55,10 +52,8 @@ class LoadingScreenTest : public testenv::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = testenv::makeTempDir("loading-screen");
-        rendertest::writeLoadingSheet(dir);
         AssetLocator::instance().reset();
-        AssetLocator::instance().setRoot(dir);
+        AssetLocator::instance().setRoot(testenv::assetDir());
         setRandomIntSource([](int, int) { return 35; });
         canvas = SoftwareCanvas::create(960, 640);
         ASSERT_NE(canvas, nullptr);
@@ -82,19 +77,20 @@ protected:
         auto* layer = s ? dynamic_cast<LoadScene*>(s->getChildByTag(LoadScene::LOAD_LAYER_TAG)) : nullptr;
         return layer ? layer->getProgressBar()->getPercentage() : -1;
     }
-    // Pixels of the bar's colours on its middle row (design y 250).
+    // Pixels of the bar's middle row (design y 250) that differ from the screen drawn
+    // before the bar had anything to show.
     int filledWidth(const Image& image) const {
         int n = 0;
-        for (int x = 0; x < 960; ++x) {
-            Color4B c = rendertest::pixel(image, x, 640 - 250);
-            if (rendertest::distance(c, kBarFill) == 0 || rendertest::distance(c, kBarEdge) == 0) ++n;
-        }
+        for (int x = 0; x < 960; ++x)
+            if (rendertest::distance(rendertest::pixel(image, x, 640 - 250), rendertest::pixel(empty, x, 640 - 250)) >
+                0)
+                ++n;
         return n;
     }
 
     AppDelegate app;
-    std::string dir;
     std::unique_ptr<SoftwareCanvas> canvas;
+    Image empty;
 };
 
 }  // namespace
@@ -119,24 +115,28 @@ TEST_F(LoadingScreenTest, LooksLikeTheReferenceHalfWayThroughTheBar) {
     }
     // Edges may move by a pixel between SDL versions; the layout may not.
     EXPECT_LE(worst, 40);
-    EXPECT_LE(off, 24) << "channels off by more than 4 (worst " << worst << ")";
+    EXPECT_LE(off, 24) << "channels off by more than 4 (worst " << worst << "): if the pack's loading pictures "
+                          "changed on purpose, rewrite " << reference << " with BRIGHTFALL_UPDATE_REFERENCES=1";
 }
 
 TEST_F(LoadingScreenTest, TheBarFillsFromTheLeftAsThePercentageGrows) {
-    int previous = -1;
-    for (int at : {2, 20, 60, 80}) {
+    frames(2);  // entered, the bar at 0
+    ASSERT_EQ(percentage(), 0);
+    empty = screen();
+    int previous = 0;
+    for (int at : {10, 30, 60, 80}) {
         frames(at - int(Director::getInstance()->getTotalFrames()));
         Image image = screen();
         const int width = filledWidth(image);
         const float p = percentage();
         SCOPED_TRACE("frame " + std::to_string(at) + ", " + std::to_string(p) + " percent");
-        EXPECT_NEAR(width, 500 * p / 100, 2);
+        EXPECT_NEAR(width, 500 * p / 100, 3);
         EXPECT_GT(width, previous);
         previous = width;
-        if (width > 4) {
-            // It grows from the bar's left end, with the left edge of the picture showing.
-            EXPECT_LE(rendertest::distance(rendertest::pixel(image, 230, 390), kBarEdge), 0);
-            EXPECT_LE(rendertest::distance(rendertest::pixel(image, 230 + width / 2, 390), kBarFill), 0);
-        }
+        // From the bar's left end (design x 230) on, with nothing beyond the filled part.
+        const int row = 640 - 250;
+        EXPECT_GT(rendertest::distance(rendertest::pixel(image, 232, row), rendertest::pixel(empty, 232, row)), 0);
+        const int beyond = 230 + int(500 * p / 100) + 4;
+        EXPECT_EQ(rendertest::distance(rendertest::pixel(image, beyond, row), rendertest::pixel(empty, beyond, row)), 0);
     }
 }

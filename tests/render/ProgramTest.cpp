@@ -1,7 +1,8 @@
 // The built brightfall program, run as a player or a script would run it: a headless run
 // writes the loading screen as PNG; with no display and no --headless it says so in one
 // line and runs headless; under SDL's dummy driver it opens its window and quits after the
-// frames asked for; a wrong option exits 2.
+// frames asked for, or when told to quit (as closing the window does), going through its
+// whole shutdown; a wrong option exits 2.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -46,6 +47,26 @@ protected:
         r.out = s.str();
         return r;
     }
+    // Starts the program in the background, waits for its loading screen, sends it a
+    // SIGTERM (which SDL turns into the same quit event as closing the window).
+    ProgramRun runAndStop(const std::string& env, const std::string& args) {
+        const std::string out = dir + "/out.txt", status = dir + "/status.txt";
+        const std::string cmd = "sh -c 'env " + env + " " + std::string(BRIGHTFALL_BINARY_DIR) +
+                                "/brightfall --data-dir " + dir + "/data --save-dir " + dir + "/save " + args +
+                                " >" + out + " 2>&1 & pid=$!; "
+                                "for i in $(seq 200); do grep -q \"Man loading scene\" " + out +
+                                " && break; sleep 0.05; done; sleep 0.2; kill -TERM $pid; wait $pid; echo $? >" +
+                                status + "'";
+        ProgramRun r;
+        std::system(cmd.c_str());
+        std::ifstream st(status);
+        st >> r.status;
+        std::ifstream in(out);
+        std::stringstream s;
+        s << in.rdbuf();
+        r.out = s.str();
+        return r;
+    }
     std::string dir;
 };
 
@@ -76,6 +97,19 @@ TEST_F(ProgramTest, UnderTheDummyDriverItOpensItsWindowAndStopsAfterTheFrames) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.count("window: 960x640, software renderer, dummy video"), 1) << r.out;
     EXPECT_EQ(r.count("screenshot written to"), 1) << r.out;
+}
+
+TEST_F(ProgramTest, ToldToQuitItShutsDownCleanlyInAWindowAndHeadless) {
+    for (const char* mode : {"", "--headless"}) {
+        SCOPED_TRACE(*mode ? mode : "window");
+        const std::string shot = dir + "/quit" + mode + ".png";
+        ProgramRun r = runAndStop("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", std::string(mode) + " --screenshot " + shot);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.count("window: 960x640"), *mode ? 0 : 1) << r.out;
+        // The screenshot is written after the loop, just before the shutdown.
+        EXPECT_EQ(r.count("screenshot written to"), 1) << r.out;
+        EXPECT_EQ(engine::decodeImage(shot).width, 960);
+    }
 }
 
 TEST_F(ProgramTest, AnUnknownOptionExitsWithTwo) {

@@ -77,6 +77,10 @@ int distance(const engine::Color4B& a, const engine::Color3B& b) {
     return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
+int distance(const engine::Color4B& a, const engine::Color4B& b) {
+    return distance(a, engine::Color3B(b.r, b.g, b.b));
+}
+
 std::string str(const engine::Color4B& c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
            std::to_string(c.a) + ")";

@@ -29,6 +29,8 @@ engine::Color4B pixelAt(const engine::Image& image, const engine::Vec2& design);
 engine::Color3B blend(const engine::Color3B& over, const engine::Color3B& under, int opacity);
 /// Largest channel difference between a and b (alpha ignored).
 int distance(const engine::Color4B& a, const engine::Color3B& b);
+/// Largest channel difference between two pixels (alpha ignored).
+int distance(const engine::Color4B& a, const engine::Color4B& b);
 /// "(r, g, b, a)" for failure messages.
 std::string str(const engine::Color4B& c);
 
