@@ -20,6 +20,7 @@ struct QuadDraw {
     bool flipX = false, flipY = false;
     Color3B color;
     uint8_t opacity = 255;
+    bool additive = false;       // adds its light to what lies below (colour x opacity) instead of covering it
 };
 
 class Renderer {

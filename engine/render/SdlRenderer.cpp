@@ -112,6 +112,7 @@ bool SdlRenderer::copyUpright(SDL_Texture* texture, const AffineTransform& m, co
     flush();
     SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(texture, q.opacity);
+    SDL_SetTextureBlendMode(texture, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
     // Geometry takes its colour from the vertices; leave the texture neutral for it.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -120,11 +121,12 @@ bool SdlRenderer::copyUpright(SDL_Texture* texture, const AffineTransform& m, co
     return true;
 }
 
-void SdlRenderer::pushQuad(SDL_Texture* texture, const AffineTransform& m, const Vec2 corners[4],
+void SdlRenderer::pushQuad(SDL_Texture* texture, bool additive, const AffineTransform& m, const Vec2 corners[4],
                            const SDL_FPoint uv[4], SDL_Color color) {
-    if (texture != batchTexture_) {
+    if (texture != batchTexture_ || additive != batchAdditive_) {
         flush();
         batchTexture_ = texture;
+        batchAdditive_ = additive;
     }
     SDL_FPoint out[4];
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -162,6 +164,8 @@ void SdlRenderer::pushQuad(SDL_Texture* texture, const AffineTransform& m, const
 
 void SdlRenderer::flush() {
     if (!indices_.empty()) {
+        if (batchTexture_)
+            SDL_SetTextureBlendMode(batchTexture_, batchAdditive_ ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size()));
         ++drawCalls_;
@@ -203,7 +207,7 @@ void SdlRenderer::drawQuad(const AffineTransform& transform, const QuadDraw& q) 
     const float x0 = q.origin.x, y0 = q.origin.y, x1 = x0 + q.size.width, y1 = y0 + q.size.height;
     const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     const SDL_FPoint uv[4] = {bl, br, tr, tl};
-    pushQuad(texture, transform, corners, uv, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity});
+    pushQuad(texture, q.additive, transform, corners, uv, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity});
 }
 
 void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
@@ -225,7 +229,7 @@ void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& re
                              {rect.getMaxX(), rect.getMaxY()},
                              {rect.getMinX(), rect.getMaxY()}};
     const SDL_FPoint uv[4] = {};
-    pushQuad(nullptr, transform, corners, uv, SDL_Color{color.r, color.g, color.b, opacity});
+    pushQuad(nullptr, false, transform, corners, uv, SDL_Color{color.r, color.g, color.b, opacity});
 }
 
 }  // namespace engine

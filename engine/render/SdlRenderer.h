@@ -31,7 +31,9 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    /// Draws part of a texture as a quad under transform (uploading the texture first).
     void drawQuad(const AffineTransform& transform, const QuadDraw& quad) override;
+    /// Fills rect (node space) with a colour under transform.
     void drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
                        uint8_t opacity) override;
 
@@ -55,7 +57,7 @@ private:
     SDL_Texture* textureFor(Texture* texture);
     SDL_FPoint toOutput(const AffineTransform& transform, const Vec2& p) const;
     bool copyUpright(SDL_Texture* texture, const AffineTransform& transform, const QuadDraw& quad);
-    void pushQuad(SDL_Texture* texture, const AffineTransform& transform, const Vec2 corners[4],
+    void pushQuad(SDL_Texture* texture, bool additive, const AffineTransform& transform, const Vec2 corners[4],
                   const SDL_FPoint uv[4], SDL_Color color);
     void flush();
 
@@ -66,6 +68,7 @@ private:
     bool begun_ = false;
     float scaleX_ = 1, scaleY_ = 1, designHeight_ = 640;
     SDL_Texture* batchTexture_ = nullptr;
+    bool batchAdditive_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     long drawCalls_ = 0;

@@ -22,7 +22,9 @@ public:
     /// Ends the frame and returns its pixels (RGBA, top row first); the next draw starts
     /// a new frame.
     Image readPixels();
+    /// Width in pixels.
     int width() const { return width_; }
+    /// Height in pixels.
     int height() const { return height_; }
 
 private:

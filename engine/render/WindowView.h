@@ -21,9 +21,11 @@ public:
     static WindowView* create(const std::string& title, int width = 960, int height = 640);
     ~WindowView() override;
 
+    /// False: this view is a window.
     bool isHeadless() const override { return false; }
     /// The renderer drawing into the window.
     SdlRenderer& renderer() { return *renderer_; }
+    /// The SDL window.
     SDL_Window* window() const { return window_; }
     /// The SDL id of the window, which its events carry.
     uint32_t windowId() const { return SDL_GetWindowID(window_); }

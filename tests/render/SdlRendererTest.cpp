@@ -2,8 +2,13 @@
 // node-to-world transform says (rotation, mirroring by negative scale, flips, anchor),
 // with their opacity blended over what lies below; stored-rotated frames come out upright;
 // one texture's quads go out together; textures survive the renderer they were uploaded to.
+//
+// BRIGHTFALL_TEST_GL=1 SDL_VIDEODRIVER=offscreen runs the same checks on the accelerated
+// renderer (Mesa's GL), which ctest leaves out: Mesa's allocations read as leaks under
+// the sanitizers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,11 +39,103 @@ Texture* autoreleased(Texture* t) {
     return t;
 }
 
+// Draws its whole texture as one quad of its content size, adding its light when asked.
+class QuadNode : public Node {
+public:
+    static QuadNode* make(Texture* texture, bool additive) {
+        auto* n = new QuadNode();
+        n->init();
+        n->texture_ = texture;
+        n->additive_ = additive;
+        n->setContentSize(texture->getContentSize());
+        n->setAnchorPoint(Vec2(0.5f, 0.5f));
+        n->autorelease();
+        return n;
+    }
+    void draw(Renderer& renderer, const AffineTransform& transform) override {
+        QuadDraw q;
+        q.texture = texture_;
+        q.textureRect = Rect(Vec2(), texture_->getContentSize());
+        q.size = texture_->getContentSize();
+        q.color = getColor();
+        q.opacity = getOpacity();
+        q.additive = additive_;
+        renderer.drawQuad(transform, q);
+    }
+
+private:
+    Texture* texture_ = nullptr;
+    bool additive_ = false;
+};
+
+// Something to draw into and read back: the software canvas, or a hidden window's
+// accelerated renderer.
+class Target {
+public:
+    virtual ~Target() = default;
+    virtual SdlRenderer& renderer() = 0;
+    virtual Image readPixels() = 0;
+};
+
+class CanvasTarget : public Target {
+public:
+    CanvasTarget() : canvas_(SoftwareCanvas::create(960, 640)) {}
+    bool ok() const { return canvas_ != nullptr; }
+    SdlRenderer& renderer() override { return canvas_->renderer(); }
+    Image readPixels() override { return canvas_->readPixels(); }
+
+private:
+    std::unique_ptr<SoftwareCanvas> canvas_;
+};
+
+class GlTarget : public Target {
+public:
+    GlTarget() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        window_ = SDL_CreateWindow("gl", 0, 0, 960, 640, SDL_WINDOW_HIDDEN);
+        SDL_Renderer* sdl = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (sdl) renderer_ = std::make_unique<SdlRenderer>(sdl);
+    }
+    ~GlTarget() override {
+        renderer_.reset();
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool ok() const { return renderer_ && !renderer_->isSoftware(); }
+    SdlRenderer& renderer() override { return *renderer_; }
+    Image readPixels() override {
+        renderer_->finishFrame();
+        Image image;
+        image.width = 960;
+        image.height = 640;
+        image.rgba.resize(960 * 640 * 4);
+        SDL_RenderReadPixels(renderer_->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), 960 * 4);
+        SDL_RenderPresent(renderer_->sdl());
+        return image;
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+};
+
+std::unique_ptr<Target> makeTarget() {
+    if (std::getenv("BRIGHTFALL_TEST_GL")) {
+        auto gl = std::make_unique<GlTarget>();
+        if (gl->ok()) return gl;
+        ADD_FAILURE() << "BRIGHTFALL_TEST_GL is set but no accelerated renderer opened (SDL_VIDEODRIVER=offscreen?)";
+        return nullptr;
+    }
+    auto canvas = std::make_unique<CanvasTarget>();
+    if (canvas->ok()) return canvas;
+    return nullptr;
+}
+
 class SdlRendererTest : public testenv::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        canvas = SoftwareCanvas::create(960, 640);
+        canvas = makeTarget();
         ASSERT_NE(canvas, nullptr);
         root = Node::create();
         root->addChild(LayerColor::create(Color4B(kGround, 255)), -1);
@@ -47,7 +144,7 @@ protected:
         root->visit(canvas->renderer(), AffineTransform::IDENTITY);
         return canvas->readPixels();
     }
-    std::unique_ptr<SoftwareCanvas> canvas;
+    std::unique_ptr<Target> canvas;
     Node* root = nullptr;
 };
 
@@ -163,6 +260,32 @@ TEST_F(SdlRendererTest, QuadsOfOneTextureGoOutTogetherInDrawOrder) {
     EXPECT_GT(distance(pixelAt(image, Vec2(30, 20)), kGround), 100) << "the second of a";
 }
 
+TEST_F(SdlRendererTest, AdditiveQuadsAddTheirLightAndLeaveTheTextureAsItWas) {
+    Texture* texture = autoreleased(Texture::createFromImage(rendertest::quarters(40, 40), "light"));
+    // Upright ones are copied on the software renderer, turned ones go through geometry.
+    for (float rotation : {0.0f, 30.0f}) {
+        SCOPED_TRACE(rotation);
+        QuadNode* added = QuadNode::make(texture, true);
+        QuadNode* covering = QuadNode::make(texture, false);
+        for (QuadNode* n : {added, covering}) {
+            n->setRotation(rotation);
+            n->setOpacity(128);
+            root->addChild(n);
+        }
+        added->setPosition(300, 300);
+        covering->setPosition(600, 300);
+        Image image = draw();
+        // The red quarter (top left) over the ground.
+        const Vec2 redQuarter(10, 30);
+        const Color3B sum(uint8_t(60 + 255 * 128 / 255), 60, 60);
+        EXPECT_LE(distance(pixelAt(image, added->convertToWorldSpace(redQuarter)), sum), 2);
+        EXPECT_LE(distance(pixelAt(image, covering->convertToWorldSpace(redQuarter)), blend(Color3B::RED, kGround, 128)),
+                  2);
+        added->removeFromParent();
+        covering->removeFromParent();
+    }
+}
+
 TEST_F(SdlRendererTest, ATextureOutlivesTheRendererItWasUploadedTo) {
     Texture* texture = Texture::createFromImage(rendertest::quarters(8, 8), "kept");
     Sprite* s = Sprite::createWithTexture(texture);
@@ -170,7 +293,8 @@ TEST_F(SdlRendererTest, ATextureOutlivesTheRendererItWasUploadedTo) {
     root->addChild(s);
     draw();
     ASSERT_NE(texture->rendererData(), nullptr);
-    canvas = SoftwareCanvas::create(960, 640);  // the first canvas, and its copy, are gone
+    canvas.reset();  // the first renderer, and its copy, are gone
+    canvas = makeTarget();
     Image image = draw();
     EXPECT_LE(distance(pixelAt(image, Vec2(98, 102)), Color3B::RED), 0);
     canvas.reset();
