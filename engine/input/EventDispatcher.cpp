@@ -107,10 +107,13 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(int kind) const {
 }
 
 void EventDispatcher::queueTouch(int id, TouchPhase phase, const Vec2& location) {
+    // Input that arrives while the frame loop is stopped is dropped, never replayed later.
+    if (!Director::getInstance()->isAnimating()) return;
     queue_.push_back({false, id, phase, location, KeyCode::None, false});
 }
 
 void EventDispatcher::queueKey(KeyCode code, bool pressed) {
+    if (!Director::getInstance()->isAnimating()) return;
     queue_.push_back({true, 0, TouchPhase::Began, {}, code, pressed});
 }
 

@@ -39,9 +39,9 @@ public:
     /// Number of listeners registered for node.
     size_t listenerCount(const Node* node) const;
 
-    /// Queues a touch for the next frame (id, phase, design point).
+    /// Queues a touch for the next frame (id, phase, design point); dropped while the loop is stopped.
     void queueTouch(int id, TouchPhase phase, const Vec2& location);
-    /// Queues a key press or release for the next frame.
+    /// Queues a key press or release for the next frame; dropped while the loop is stopped.
     void queueKey(KeyCode code, bool pressed);
     /// Dispatches everything queued, in arrival order (the Director calls this).
     void dispatchQueued();

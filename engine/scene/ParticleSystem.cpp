@@ -298,6 +298,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
             q.origin = Vec2(-s / 2, -s / 2);
             q.color = color;
             q.opacity = opacity;
+            q.additive = description_.isAdditive();
             renderer.drawQuad(t, q);
         } else {
             renderer.drawSolidRect(t, Rect(-s / 2, -s / 2, s, s), color, opacity);

@@ -15,6 +15,7 @@
 #include "engine/io/AssetLocator.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/render/WindowView.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/SaveLocation.h"
@@ -137,6 +138,8 @@ int runDesktop(const DesktopOptions& options) {
     const bool display = !options.headless && openDisplay();
     if (display) {
         engine::AudioEngine::instance().openDefault();
+        // Labels made from here on measure with the real fonts they are drawn with.
+        engine::FontLibrary::instance().setUseFontMetrics(true);
         engine::View::setFactory([](const std::string& title) -> engine::View* {
             return engine::WindowView::create(title);
         });

@@ -137,6 +137,7 @@ TEST_F(InputTest, KeysReachEveryLiveKeyListenerAndStoppedInputIsDropped) {
     EXPECT_EQ(released, (std::vector<int>{6, 6}));
     EventDispatcher::instance().queueKey(KeyCode::Backspace, false);
     Director::getInstance()->stopAnimation();
+    EventDispatcher::instance().queueKey(KeyCode::Backspace, false);  // arrives while stopped
     Director::getInstance()->startAnimation();
     frames(1);
     EXPECT_EQ(released.size(), 2u);
