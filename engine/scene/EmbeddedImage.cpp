@@ -4,11 +4,11 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/io/SurfaceImage.h"
 
 namespace engine {
 
@@ -91,19 +91,7 @@ Image viaSdlImage(const std::vector<uint8_t>& bytes) {
         SDL_FreeSurface(loaded);
         return out;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return out;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(&out.rgba[size_t(y) * size_t(out.width) * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(out.width) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return out;
+    return takeSurfaceImage(loaded);
 }
 
 }  // namespace

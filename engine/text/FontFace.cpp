@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstring>
 #include <map>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/io/SurfaceImage.h"
 
 namespace engine {
 
@@ -80,19 +80,7 @@ Image FontFace::renderLine(std::string_view line) const {
     std::string text(line);
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(handle_->font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!glyphs) return out;  // a blank line has no pixels to render
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(glyphs);
-    if (!rgba) return out;
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(size_t(out.width) * size_t(out.height) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(&out.rgba[size_t(y) * size_t(out.width) * 4], static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                    size_t(out.width) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return out;
+    return takeSurfaceImage(glyphs);
 }
 
 }  // namespace engine
