@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
