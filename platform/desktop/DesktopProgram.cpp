@@ -17,6 +17,8 @@
 #include "engine/render/WindowView.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/DesktopDeviceServices.h"
+#include "engine/services/HttpClient.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/SaveLocation.h"
 #include "game/shell/AppDelegate.h"
@@ -70,7 +72,7 @@ bool openDisplay() {
     return true;
 }
 
-int runWindow(engine::WindowView& window, DesktopHost& host, long frames) {
+int runWindow(engine::WindowView& window, DesktopHost& host, engine::DesktopDeviceServices& device, long frames) {
     auto* director = engine::Director::getInstance();
     director->setRenderer(&window.renderer());
     engine::SdlInput input(window.windowId());
@@ -80,6 +82,8 @@ int runWindow(engine::WindowView& window, DesktopHost& host, long frames) {
     host.setWindow(window.window());
     host.setQuitHandler([&quit] { quit = true; });
     host.setPromptClosedHandler([&clock] { clock.skip(); });
+    device.setWindow(window.window());
+    device.setBoxClosedHandler([&clock] { clock.skip(); });
     for (long i = 0; !quit && (frames < 0 || i < frames); ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -94,6 +98,8 @@ int runWindow(engine::WindowView& window, DesktopHost& host, long frames) {
     host.setQuitHandler({});
     host.setPromptClosedHandler({});
     host.setWindow(nullptr);
+    device.setBoxClosedHandler({});
+    device.setWindow(nullptr);
     director->setRenderer(nullptr);
     return 0;
 }
@@ -145,6 +151,7 @@ int runDesktop(const DesktopOptions& options) {
         });
     }
     DesktopHost host;
+    engine::DesktopDeviceServices device;
     auto* director = engine::Director::getInstance();
     int status = 0;
     {
@@ -157,13 +164,15 @@ int runDesktop(const DesktopOptions& options) {
                 engine::log("no window could be opened: running headless");
                 engine::AudioEngine::instance().shutdown();
             }
-            status = window ? runWindow(*window, host, options.frames) : runHeadless(options.frames);
+            status = window ? runWindow(*window, host, device, options.frames) : runHeadless(options.frames);
             if (!options.screenshot.empty() && !writeScreenshot(options.screenshot)) status = 1;
         }
         // The running scene exits and is released (its audio components stop the sound),
         // and the store commits, while the window and the sound device still exist.
         director->shutdown();
     }
+    // Joins the transfer thread (aborting what still runs) before the process goes.
+    engine::HttpClient::destroyInstance();
     director->setRenderer(nullptr);
     director->setView(nullptr);
     engine::View::setFactory({});
