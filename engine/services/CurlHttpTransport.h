@@ -42,9 +42,6 @@ public:
     /// Drops the queue, aborts the running transfer and joins the thread.
     void abortAll() override;
 
-    /// True while the thread exists (tests).
-    bool isRunning() const { return worker_.joinable(); }
-
 private:
     struct Job {
         uint64_t id = 0;

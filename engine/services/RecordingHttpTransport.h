@@ -19,6 +19,7 @@ struct RecordedHttpRequest {
     std::string tag;
     std::string method;
     std::string url;
+    /// True when tag, method and address are all equal.
     bool operator==(const RecordedHttpRequest& o) const {
         return tag == o.tag && method == o.method && url == o.url;
     }

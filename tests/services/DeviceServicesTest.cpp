@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,12 +134,13 @@ TEST(DesktopDeviceServicesTest, TheLanguageComesFromTheFirstLocaleVariableSet) {
 
 TEST(DesktopDeviceServicesTest, AnAddressReachesXdgOpenAsOneArgumentAndNeverAShell) {
     const std::string dir = testenv::makeTempDir("fake-xdg-open");
-    const std::string record = dir + "/argv.txt";
     {
+        // One file per run (the runs overlap): the number of arguments, then each on a line.
         std::ofstream script(dir + "/xdg-open");
         script << "#!/bin/sh\n"
-               << "printf 'argc=%s\\n' \"$#\" >> '" << record << "'\n"
-               << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record << "'; done\n";
+               << "out='" << dir << "/argv.'$$\n"
+               << "printf 'argc=%s\\n' \"$#\" > \"$out\"\n"
+               << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n";
     }
     chmod((dir + "/xdg-open").c_str(), 0755);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
@@ -156,15 +158,22 @@ TEST(DesktopDeviceServicesTest, AnAddressReachesXdgOpenAsOneArgumentAndNeverAShe
     for (const auto& url : urls) EXPECT_TRUE(DeviceServices::current().openURL(url)) << url;
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "-h", "http://x/ ;touch /tmp/y"})
         EXPECT_FALSE(DeviceServices::current().openURL(bad)) << bad;
-    EXPECT_EQ(device.childCount(), urls.size());
     device.waitForChildren();
+    EXPECT_EQ(device.childCount(), 0u);
 
-    std::string expected;
-    for (const auto& url : urls) expected += "argc=1\n" + url + "\n";
-    EXPECT_EQ(readFile(record), expected);
+    std::vector<std::string> runs, expected;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("argv.", 0) == 0) runs.push_back(readFile(entry.path()));
+    for (const auto& url : urls) expected.push_back("argc=1\n" + url + "\n");
+    std::sort(runs.begin(), runs.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(runs, expected);
     EXPECT_FALSE(std::filesystem::exists(dir + "/pwned"));
     EXPECT_EQ(log.count(kRefused), 4);
-    EXPECT_EQ(log.countContaining("opening https://example.com/?q=%s%n'\""), 1);
+    int opened = 0;
+    for (const auto& line : log.lines()) opened += line.rfind("opening http", 0) == 0;
+    EXPECT_EQ(opened, 4);
+    EXPECT_TRUE(log.has("opening https://example.com/?q=%s%n'\""));
     std::filesystem::remove_all(dir);
 }
 
