@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/TextInput.h"
 
 namespace engine {
 
@@ -87,8 +88,11 @@ bool SdlInput::handle(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat || !loopRunning()) break;
+            if (!loopRunning() || routeToTextInput(e.key) || e.key.repeat) break;
             EventDispatcher::instance().queueKey(keyCodeFor(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_TEXTINPUT:
+            if (loopRunning()) TextInput::instance().insertText(e.text.text);
             break;
         default: break;
     }
@@ -98,6 +102,19 @@ bool SdlInput::handle(const SDL_Event& e) {
         fingers_.clear();
     }
     return false;
+}
+
+bool SdlInput::routeToTextInput(const SDL_KeyboardEvent& k) {
+    const SDL_Keycode key = k.keysym.sym;
+    if (key != SDLK_BACKSPACE && key != SDLK_RETURN && key != SDLK_KP_ENTER) return false;
+    if (k.type == SDL_KEYUP) return textKeys_.erase(key) > 0;  // its press went to the text
+    TextInput& text = TextInput::instance();
+    if (!text.isActive()) return false;
+    textKeys_.insert(key);
+    // A held Backspace keeps deleting; a held Return ends the editing only once.
+    if (key == SDLK_BACKSPACE) text.deleteBackward();
+    else if (!k.repeat) text.returnKey();
+    return true;
 }
 
 void SdlInput::handleWindow(const SDL_WindowEvent& w) {

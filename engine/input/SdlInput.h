@@ -7,12 +7,16 @@
 //     KeyCode::Other; auto-repeated presses are not delivered;
 //   - the window losing focus, being minimised or hidden calls the application's
 //     background, and its coming back the foreground, once per change;
-//   - a window resize changes the view's frame size.
+//   - a window resize changes the view's frame size;
+//   - while a text box has the keyboard (TextInput), typed text, Backspace and Return go
+//     to it, and neither the press nor the release of those keys reaches the key listeners
+//     (a name being typed must not take the menu's Backspace for the back key).
 // Input that arrives while the frame loop is stopped is dropped, and a touch cut off by
 // the stop never sends its later phases.
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include <SDL.h>
 
@@ -36,10 +40,12 @@ private:
     void handleWindow(const SDL_WindowEvent& w);
     void touch(int id, TouchPhase phase, float xs, float ys);
     int fingerId(SDL_FingerID finger, bool allocate);
+    bool routeToTextInput(const SDL_KeyboardEvent& key);
 
     uint32_t windowId_;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
+    std::set<SDL_Keycode> textKeys_;  // pressed while a text box had the keyboard
     bool focusLost_ = false, minimised_ = false, hidden_ = false;
 };
 

@@ -1,6 +1,7 @@
 // What nodes draw through. The engine's nodes call these primitives from their draw()
 // with their world transform; a window backend implements them with SDL, and headless
-// runs have no renderer at all (nothing is drawn, nothing changes).
+// runs have no renderer at all (nothing is drawn, nothing changes). Clipping (scrolling
+// tables, text boxes) is optional for a renderer: the default keeps drawing everything.
 #pragma once
 #include <cstdint>
 
@@ -31,6 +32,11 @@ public:
     /// Fills rect (node space) with a colour under transform.
     virtual void drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
                                uint8_t opacity) = 0;
+    /// Limits later draws to rect (node space) under transform, inside any limit already set,
+    /// until the matching popClip; a renderer that cannot clip draws everything.
+    virtual void pushClip(const AffineTransform& /*transform*/, const Rect& /*rect*/) {}
+    /// Ends the limit of the latest pushClip.
+    virtual void popClip() {}
 };
 
 }  // namespace engine

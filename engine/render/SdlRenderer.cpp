@@ -61,7 +61,51 @@ void SdlRenderer::beginFrame() {
 void SdlRenderer::finishFrame() {
     if (!begun_) beginFrame();
     flush();
+    // A clip left open by a broken draw must not leak into the next frame.
+    if (!clips_.empty()) {
+        clips_.clear();
+        applyClip();
+    }
     begun_ = false;
+}
+
+void SdlRenderer::pushClip(const AffineTransform& transform, const Rect& rect) {
+    // The frame's clear must not be clipped, and the output scale is known only once begun.
+    if (!begun_) beginFrame();
+    flush();
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
+                             {rect.getMaxX(), rect.getMinY()},
+                             {rect.getMaxX(), rect.getMaxY()},
+                             {rect.getMinX(), rect.getMaxY()}};
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint p = toOutput(transform, corners[i]);
+        minX = i ? std::min(minX, p.x) : p.x;
+        maxX = i ? std::max(maxX, p.x) : p.x;
+        minY = i ? std::min(minY, p.y) : p.y;
+        maxY = i ? std::max(maxY, p.y) : p.y;
+    }
+    const int x0 = int(std::lround(minX)), y0 = int(std::lround(minY));
+    SDL_Rect clip{x0, y0, std::max(0, int(std::lround(maxX)) - x0), std::max(0, int(std::lround(maxY)) - y0)};
+    if (!clips_.empty()) {
+        SDL_Rect inner;
+        if (SDL_IntersectRect(&clips_.back(), &clip, &inner) == SDL_TRUE) clip = inner;
+        else clip = SDL_Rect{0, 0, 0, 0};
+    }
+    clips_.push_back(clip);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) return;
+    flush();
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) SDL_RenderSetClipRect(renderer_, nullptr);
+    else SDL_RenderSetClipRect(renderer_, &clips_.back());
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
@@ -176,6 +220,7 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::drawQuad(const AffineTransform& transform, const QuadDraw& q) {
     if (!q.texture || q.size.width == 0 || q.size.height == 0 || q.opacity == 0) return;
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
     if (tw <= 0 || th <= 0) return;
     SDL_Texture* texture = textureFor(q.texture);
@@ -213,6 +258,7 @@ void SdlRenderer::drawQuad(const AffineTransform& transform, const QuadDraw& q) 
 void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
                                 uint8_t opacity) {
     if (rect.size.width == 0 || rect.size.height == 0 || opacity == 0) return;
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     if (!begun_) beginFrame();
     if (software_ && upright(transform)) {
         const SDL_FPoint a = toOutput(transform, rect.origin),

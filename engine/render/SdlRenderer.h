@@ -12,6 +12,7 @@
 // Textures are uploaded from Texture::image() on first use and kept in the texture's
 // renderer slot; a texture outliving this renderer just forgets its copy (SDL frees a
 // renderer's textures with it), and a texture seen by another renderer is uploaded again.
+// Clips are SDL clip rectangles, so they hold only for upright nodes (their box is used).
 #pragma once
 #include <memory>
 #include <string>
@@ -36,6 +37,11 @@ public:
     /// Fills rect (node space) with a colour under transform.
     void drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
                        uint8_t opacity) override;
+    /// Clips later draws to the output pixels that rect under transform covers (its
+    /// axis-aligned box), inside the clip already set.
+    void pushClip(const AffineTransform& transform, const Rect& rect) override;
+    /// Restores the clip that was set before the latest pushClip.
+    void popClip() override;
 
     /// Ends the frame's drawing: clears if nothing drew, sends what is batched. The caller
     /// then presents or reads back.
@@ -60,6 +66,7 @@ private:
     void pushQuad(SDL_Texture* texture, bool additive, const AffineTransform& transform, const Vec2 corners[4],
                   const SDL_FPoint uv[4], SDL_Color color);
     void flush();
+    void applyClip();
 
     SDL_Renderer* renderer_;
     bool software_ = false;
@@ -72,6 +79,9 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     long drawCalls_ = 0;
+    // Clip rectangles in output pixels, innermost last; an empty top draws nothing at all,
+    // since SDL would read an empty rectangle as no clipping.
+    std::vector<SDL_Rect> clips_;
 };
 
 }  // namespace engine

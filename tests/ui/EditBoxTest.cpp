@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiTest.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/input/TextInput.h"
+#include "engine/scene/Label.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/EditBoxDelegate.h"
+#include "engine/ui/Scale9Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes every delegate call into a shared log, prefixed with the box's name.
+class RecordingDelegate : public EditBoxDelegate {
+public:
+    RecordingDelegate(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void editBoxEditingDidBegin(EditBox*) override { log_.push_back(name_ + " began"); }
+    void editBoxEditingDidEnd(EditBox*) override { log_.push_back(name_ + " ended"); }
+    void editBoxTextChanged(EditBox*, const std::string& text) override { log_.push_back(name_ + " changed " + text); }
+    void editBoxReturn(EditBox*) override { log_.push_back(name_ + " return"); }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+};
+
+class EditBoxTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        addFrame("box.png", 60, 60);
+    }
+    // A 380 x 70 box centred at (480, 320) with a 20-character limit, editing at once.
+    EditBox* box(RecordingDelegate* delegate = nullptr, bool edit = true) {
+        EditBox* b = EditBox::create(Size(380, 70), "box.png");
+        b->setMaxLength(20);
+        b->setDelegate(delegate);
+        b->setPosition(480, 320);
+        scene->addChild(b);
+        if (edit) tap(Vec2(480, 320));
+        return b;
+    }
+    TextInput& keyboard() { return TextInput::instance(); }
+};
+
+}  // namespace
+
+TEST_F(EditBoxTest, TheLimitCountsCharactersAndRefusesWholeInputBeyondIt) {
+    struct Case {
+        const char* name;
+        std::string before, typed;
+        bool accepted;
+    } cases[] = {
+        {"Vietnamese, 20 characters in 28 bytes", "", "Nguyễn Thị Minh Khai", true},
+        {"Vietnamese, one more", "Nguyễn Thị Minh Khai", "a", false},
+        {"Japanese, 20 characters in 60 bytes", "", "やまだたろうやまだたろうやまだたろうやま", true},
+        {"two characters where one fits: refused whole", "やまだたろうやまだたろうやまだたろうや", "ま!", false},
+        {"two characters where two fit", "やまだたろうやまだたろうやまだたろう", "ởi", true},
+    };
+    for (const Case& c : cases) {
+        EditBox* b = box();
+        b->setText(c.before);
+        keyboard().insertText(c.typed);
+        EXPECT_EQ(b->getText(), c.accepted ? c.before + c.typed : c.before) << c.name;
+        b->removeFromParent();
+    }
+}
+
+TEST_F(EditBoxTest, DeletingTakesAWholeCharacterAndBadBytesAreRefused) {
+    EditBox* b = box();
+    keyboard().insertText("Tên やま");
+    keyboard().deleteBackward();
+    EXPECT_EQ(b->getText(), "Tên や");
+    keyboard().deleteBackward();
+    keyboard().deleteBackward();
+    keyboard().deleteBackward();
+    EXPECT_EQ(b->getText(), "Tê");
+    keyboard().insertText("\xe3\x81");      // a cut character
+    keyboard().insertText("\x80\x80\x80");  // continuation bytes alone would count as nothing
+    EXPECT_EQ(b->getText(), "Tê");
+    EXPECT_EQ(warningCountTotal(), 2);
+    // The program's own text is cut to the limit, at a character boundary.
+    b->setText("あいうえおかきくけこさしすせそたちつてとなにぬ");
+    EXPECT_EQ(b->getText(), "あいうえおかきくけこさしすせそたちつてと");
+}
+
+TEST_F(EditBoxTest, TheDelegateHearsBeganChangedReturnEndedInThatOrder) {
+    RecordingDelegate d(log, "name");
+    EditBox* b = box(&d, false);
+    b->setPlaceholder("Enter your name");
+    EXPECT_TRUE(b->getPlaceholderLabel()->isVisible());
+    EXPECT_FALSE(keyboard().insertText("x"));  // nobody has the keyboard yet
+    tap(Vec2(300, 320));  // inside the box (it spans x 290..670)
+    ASSERT_TRUE(b->isEditing());
+    keyboard().insertText("An");
+    keyboard().insertText("h");
+    EXPECT_FALSE(b->getPlaceholderLabel()->isVisible());
+    EXPECT_EQ(b->getTextLabel()->getString(), "Anh");
+    keyboard().returnKey();
+    EXPECT_FALSE(b->isEditing());
+    EXPECT_FALSE(keyboard().isActive());
+    EXPECT_FALSE(keyboard().insertText("!"));
+    EXPECT_EQ(b->getText(), "Anh");
+    EXPECT_EQ(log, (std::vector<std::string>{"name began", "name changed An", "name changed Anh", "name return",
+                                             "name ended"}));
+}
+
+TEST_F(EditBoxTest, TheKeyboardMovesBetweenBoxesAndLeavesWithARemovedOne) {
+    RecordingDelegate first(log, "first"), second(log, "second");
+    EditBox* a = box(&first);
+    EditBox* b = box(&second, false);
+    b->setPosition(480, 100);
+    tap(Vec2(480, 100));
+    EXPECT_EQ(keyboard().client(), b);
+    b->removeFromParent();  // the dialog closes while its box is editing
+    EXPECT_FALSE(keyboard().isActive());
+    EXPECT_EQ(log, (std::vector<std::string>{"first began", "first ended", "second began", "second ended"}));
+    log.clear();
+    a->setVisible(false);
+    tap(Vec2(480, 320));  // a hidden box does not begin
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EditBoxTest, ADestroyedBoxNeverKeepsTheKeyboard) {
+    RecordingDelegate d(log, "loose");
+    EditBox* b = EditBox::create(Size(100, 40), "box.png");  // never added, so it never exits
+    b->setDelegate(&d);
+    b->beginEditing();
+    EXPECT_TRUE(keyboard().isActive());
+    AutoreleasePool::instance().drain();  // destroyed while editing
+    EXPECT_FALSE(keyboard().isActive());
+    EXPECT_FALSE(keyboard().insertText("x"));
+    EXPECT_EQ(log, (std::vector<std::string>{"loose began"}));
+}
+
+TEST_F(EditBoxTest, FontsComeFromTrueTypeFilesOrSystemNames) {
+    EditBox* b = box(nullptr, false);
+    b->setFont("Helvetica-Bold.ttf", 25);  // missing here: the system font, with a warning
+    b->setPlaceholderFont("Roboto", 18);
+    b->setFontColor(Color3B(1, 2, 3));
+    b->setText("An");
+    EXPECT_FALSE(b->getTextLabel()->isSystemFont());
+    EXPECT_EQ(b->getTextLabel()->getFontSize(), 25);
+    EXPECT_EQ(b->getTextLabel()->getTextColor(), Color4B(1, 2, 3, 255));
+    EXPECT_EQ(b->getTextLabel()->getString(), "An");
+    EXPECT_TRUE(b->getPlaceholderLabel()->isSystemFont());
+    EXPECT_EQ(b->getPlaceholderLabel()->getFontSize(), 18);
+    EXPECT_EQ(b->getBackground()->getContentSize(), Size(380, 70));
+}
