@@ -20,11 +20,13 @@ void TextInput::platformTextInput(bool on) {
 
 void TextInput::attach(TextInputClient* client) {
     if (!client || client == client_) return;
-    if (TextInputClient* previous = client_) {
+    // A client that ends its editing may attach another one; each that had the keyboard
+    // hears that it lost it, and this request wins.
+    while (client_ && client_ != client) {
+        TextInputClient* previous = client_;
         client_ = nullptr;
         previous->textInputLost();
     }
-    // The previous client's ending may have attached someone else; the newest request wins.
     client_ = client;
     platformTextInput(true);
 }

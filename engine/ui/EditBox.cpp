@@ -1,5 +1,7 @@
 #include "engine/ui/EditBox.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/input/TextInput.h"
 #include "engine/render/Renderer.h"
@@ -98,6 +100,9 @@ void EditBox::refreshLabels() {
     if (placeholderLabel_->getString() != placeholder_) placeholderLabel_->setString(placeholder_);
     textLabel_->setVisible(!text_.empty());
     placeholderLabel_->setVisible(text_.empty());
+    // A text wider than the box shows its end, where the typing happens.
+    const float room = getContentSize().width - kTextMargin;
+    textLabel_->setPositionX(std::min(kTextMargin, room - textLabel_->getContentSize().width));
 }
 
 void EditBox::setText(const std::string& text) {

@@ -11,6 +11,7 @@
 //     delegate hears nothing, so a character is never cut. Input that is not valid UTF-8
 //     is refused with a warning. Every accepted change (typing, deleting) tells the
 //     delegate changed.
+//   - A text wider than the box is shown by its end (the box clips what lies outside it).
 //   - setText is the program's own change: no delegate call; a text longer than the
 //     maximum keeps its first characters up to it.
 //   - Headless tests type through TextInput (insertText, deleteBackward, returnKey), the
@@ -49,6 +50,7 @@ public:
     const std::string& getText() const { return text_; }
     /// Sets the text shown while the box is empty.
     void setPlaceholder(const std::string& text);
+    /// The placeholder text.
     const std::string& getPlaceholder() const { return placeholder_; }
     /// Sets the font and size of the text and of the placeholder.
     void setFont(const std::string& fontName, float fontSize);
@@ -60,12 +62,15 @@ public:
     void setPlaceholderFontColor(const Color3B& color);
     /// Sets the most characters the text may hold (0 or less: no limit).
     void setMaxLength(int characters);
+    /// The limit in characters (0 or less: none).
     int getMaxLength() const { return maxLength_; }
     /// Sets the kind of the keyboard's return key.
     void setReturnType(EditBoxReturnType type) { returnType_ = type; }
+    /// The return key's kind.
     EditBoxReturnType getReturnType() const { return returnType_; }
     /// Sets the delegate (not owned; null for none).
     void setDelegate(EditBoxDelegate* delegate) { delegate_ = delegate; }
+    /// The delegate, or null.
     EditBoxDelegate* getDelegate() const { return delegate_; }
 
     /// Takes the keyboard and starts editing (as a tap does).

@@ -35,6 +35,7 @@ public:
 
     /// The size to stretch to; it is the content size.
     void setPreferredSize(const Size& size);
+    /// The size stretched to.
     const Size& getPreferredSize() const { return getContentSize(); }
     /// Sets the content size and so the preferred size.
     void setContentSize(const Size& size) override;

@@ -38,12 +38,16 @@ public:
 
     /// Sets the percentage, clamped to 0..100.
     void setPercent(int percent);
+    /// The percentage, 0..100.
     int getPercent() const { return percent_; }
     /// Called when a drag changes the percentage (not on setPercent).
     void setPercentCallback(PercentCallback callback) { percentCallback_ = std::move(callback); }
 
+    /// The bar picture's name.
     const std::string& getBarPictureName() const { return bar_.name(); }
+    /// The progress picture's name.
     const std::string& getProgressBarPictureName() const { return progress_.name(); }
+    /// The ball's normal picture name.
     const std::string& getBallNormalPictureName() const { return ballNormal_.name(); }
     /// The ball picture shown now ("" when the slider has no ball).
     const std::string& getShownBallPictureName() const { return shownBall().name(); }

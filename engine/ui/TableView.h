@@ -41,12 +41,15 @@ public:
 
     /// Sets the data source (not owned); call reloadData to use it.
     void setDataSource(TableViewDataSource* source) { dataSource_ = source; }
+    /// The data source, or null.
     TableViewDataSource* getDataSource() const { return dataSource_; }
     /// Sets the delegate (not owned; null for none).
     void setDelegate(TableViewDelegate* delegate) { delegate_ = delegate; }
+    /// The delegate, or null.
     TableViewDelegate* getDelegate() const { return delegate_; }
     /// Sets the size of the window onto the cells (the content size) and refills it.
     void setViewSize(const Size& size);
+    /// The size of the window onto the cells.
     const Size& getViewSize() const { return getContentSize(); }
 
     /// Asks the data source again for the count, every size and every visible cell.

@@ -41,9 +41,11 @@ public:
     void setTouchCallback(TouchCallback callback) { callback_ = std::move(callback); }
     /// A disabled widget takes no touch and shows its disabled look.
     virtual void setEnabled(bool enabled);
+    /// True unless disabled.
     bool isEnabled() const { return enabled_; }
     /// A widget that is not touch-enabled lets every touch through.
     void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
+    /// True when the widget takes touches.
     bool isTouchEnabled() const { return touchEnabled_; }
     /// True while a touch held on the widget lies inside it (the pressed look).
     bool isHighlighted() const;

@@ -68,6 +68,10 @@ TEST_F(EditBoxTest, TheLimitCountsCharactersAndRefusesWholeInputBeyondIt) {
         b->setText(c.before);
         keyboard().insertText(c.typed);
         EXPECT_EQ(b->getText(), c.accepted ? c.before + c.typed : c.before) << c.name;
+        // Too wide for the box (20 px a Japanese character at size 20), a text shows its end.
+        const Label* shown = b->getTextLabel();
+        const float width = shown->getContentSize().width;
+        EXPECT_EQ(shown->getPositionX(), width > 364 ? 372 - width : 8) << c.name;
         b->removeFromParent();
     }
 }
