@@ -85,7 +85,7 @@ public:
     /// Ends the run: the running scene exits and is released, the pool drains, the hooks
     /// run and the store commits.
     void shutdown();
-    /// Drops scenes, view and state without lifecycle calls (tests).
+    /// Exits and drops the scenes, the view and the frame state (tests).
     void reset();
 
 private:
