@@ -7,6 +7,7 @@
 #include "game/shell/BridgeManager.h"
 #include "game/shell/LoadScene.h"
 #include "game/shell/PlistManager.h"
+#include "game/shell/ScreenRegistry.h"
 
 AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
@@ -31,6 +32,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         files.addSearchPath(path);
     BridgeManager::createBanner();
     BridgeManager::createIntersitial();
+    registerGameScreens();
     LoadScene::runAtLaunch(LoadScene::SceneType::Menu, LoadScene::SceneType::Startup);
     return true;
 }

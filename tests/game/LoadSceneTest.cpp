@@ -232,13 +232,13 @@ TEST_F(LoadSceneTest, AHandOverToTheSameKindKeepsTheSheetsItLoaded) {
 }
 
 TEST_F(LoadSceneTest, TheLaunchLoadsTheResidentAndMenuSheetsAndUnloadsNothing) {
-    registerCounting(SceneType::Menu);
     AssetLocator::instance().reset();
     AssetLocator::instance().setRoot(dir);
     LogCapture log;
     EventRecorder events;
     AppDelegate app;
     ASSERT_TRUE(app.launch());
+    registerCounting(SceneType::Menu);  // in place of the real menu, registered by the launch
     EXPECT_EQ(Application::getGLContextAttrs().depth, 24);
     EXPECT_EQ(Application::getGLContextAttrs().stencil, 8);
     frames(2);  // the switch, then the bar's first step at 0
