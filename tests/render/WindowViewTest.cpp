@@ -13,6 +13,7 @@
 #include "engine/scene/FrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/shell/AppDelegate.h"
+#include "game/shell/LoadScene.h"
 #include "support/EngineFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -86,6 +87,8 @@ TEST_F(WindowViewTest, TheLaunchOpensTheWindowAndTheLoadingScreenShowsInIt) {
     setRandomIntSource([](int, int) { return 35; });
     AppDelegate app;
     ASSERT_TRUE(app.launch());
+    // The launch registered the screens; without them the loading screen stays up to be read.
+    LoadScene::clearSceneCreators();
     auto* view = dynamic_cast<WindowView*>(Director::getInstance()->getView());
     ASSERT_NE(view, nullptr) << "the dummy driver opens windows";
     EXPECT_FALSE(view->isHeadless());
@@ -97,7 +100,7 @@ TEST_F(WindowViewTest, TheLaunchOpensTheWindowAndTheLoadingScreenShowsInIt) {
     EXPECT_EQ(h, 640);
     EXPECT_EQ(view->getFrameSize(), Size(960, 640));
 
-    // 2 + 90 frames: the bar is full (the next screen is not built here, so it stays).
+    // 2 + 90 frames: the bar is full (no next screen is built, so it stays).
     Image full = runFrames(*view, 92);
     EXPECT_EQ(barColumns(full, 640 - 250), std::make_pair(230, 729));
 
