@@ -93,8 +93,17 @@ void scanFile(const fs::path& file, std::vector<LookedUp>& out) {
                 s += text[i];
             }
             std::string where = file.filename().string() + ":" + std::to_string(line);
-            if (isAssetName(s)) out.push_back(LookedUp{s, where});
-            else if (sheets && isBareWord(s)) out.push_back(LookedUp{s + ".plist", where});
+            if (s.find('#') != std::string::npos) {
+                // A "#"-joined frame list (the monsters store theirs so): each piece is a name.
+                size_t from = 0;
+                for (size_t hash; (hash = s.find('#', from)) != std::string::npos; from = hash + 1)
+                    if (isAssetName(s.substr(from, hash - from))) out.push_back(LookedUp{s.substr(from, hash - from), where});
+                if (isAssetName(s.substr(from))) out.push_back(LookedUp{s.substr(from), where});
+            } else if (isAssetName(s)) {
+                out.push_back(LookedUp{s, where});
+            } else if (sheets && isBareWord(s)) {
+                out.push_back(LookedUp{s + ".plist", where});
+            }
         }
     }
 }

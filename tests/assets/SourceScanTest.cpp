@@ -45,6 +45,20 @@ TEST(SourceScan, FindsQuotedNamesOutsideCommentsAndReportsTheOnesThePackLacks) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(SourceScan, HashJoinedFrameListsAreCheckedPieceByPiece) {
+    std::string dir = testenv::makeTempDir("listscan");
+    std::ofstream(dir + "/Lists.cpp") << "const char* a = \"coin_1.png#coin_2.png\";\n"
+                                         "const char* b = \"coin_3.png#nosuch_in_list.png#\" \"coin_4.png\";\n";
+    auto names = packfiles::scanSources(dir);
+    std::vector<std::string> found;
+    for (const auto& n : names) found.push_back(n.name);
+    EXPECT_EQ(found, (std::vector<std::string>{"coin_1.png", "coin_2.png", "coin_3.png", "nosuch_in_list.png",
+                                               "coin_4.png"}));
+    auto missing = packfiles::missingNames(names, allFrames(), testenv::assetDir());
+    EXPECT_EQ(missing, (std::vector<std::string>{"Lists.cpp:2: nosuch_in_list.png (neither a frame nor a file of the pack)"}));
+    std::filesystem::remove_all(dir);
+}
+
 TEST(SourceScan, SheetManagerBaseNamesAreCheckedAsSheets) {
     std::string dir = testenv::makeTempDir("sheetscan");
     std::ofstream(dir + "/PlistManager.cpp") << "const char* kSheets[] = {\"Shop\", \"NoSuchSheet\"};\n"
