@@ -75,8 +75,8 @@ TEST_F(MonsterBehaviourTest, EachKindStepsOnlyTheControllerOfItsOwnName) {
 
 TEST_F(MonsterBehaviourTest, AWalkerKilledByAThrownWeaponDiesOnItsNextUpdateAndLeavesTheLayer) {
     Monster* m = spawn(Name::Ho, engine::Vec2(600, 300));
-    auto* controller = CountingController::create("RunMonsterController");
-    m->addComponent(controller);
+    engine::RefPtr<CountingController> controller(CountingController::create("RunMonsterController"));
+    m->addComponent(controller.get());
     m->playRunAnimation();
     frames(1);
     const std::string dead = fileOf(SoundManager::monsterDead), tiger = fileOf(SoundManager::tigerdie);
