@@ -1,9 +1,13 @@
 #include "game/shell/ScreenRegistry.h"
 
+#include "game/frontend/HighScoreScene.h"
+#include "game/frontend/LevelScene.h"
 #include "game/frontend/MenuScene.h"
 #include "game/shell/LoadScene.h"
 
 void registerGameScreens() {
     // One line per screen: LoadScene::registerSceneCreator(kind, creation function).
     LoadScene::registerSceneCreator(LoadScene::SceneType::Menu, [](int) { return MenuScene::createScene(); });
+    LoadScene::registerSceneCreator(LoadScene::SceneType::Map, [](int) { return LevelScene::createScene(); });
+    LoadScene::registerSceneCreator(LoadScene::SceneType::HighScore, [](int) { return HighScoreScene::createScene(); });
 }
