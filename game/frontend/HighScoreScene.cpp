@@ -194,7 +194,8 @@ void HighScoreScene::showEditBox() {
     nameDialog = engine::Sprite::create("pauseDialog.png");
     nameDialog->setScale(1.8f);
     nameDialog->setPosition(460, 420);
-    addChild(nameDialog, 0);
+    // Above the table (z 1), which would otherwise cover the dialog's buttons and take their touches.
+    addChild(nameDialog, 3);
 
     nameEditBox = engine::EditBox::create(engine::Size(353, 70), "name.png", engine::PictureSource::File);
     nameEditBox->setScale(5.0f / 7.0f);
