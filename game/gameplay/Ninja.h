@@ -120,6 +120,23 @@ public:
     void AttackAnimation1();
     /// The throw, started by PlayAction(Throw) without stopping anything.
     void AttackAnimation2();
+    /// Back to Run: the end of the strike and of the shop's skill try-out.
+    void finishAction();
+
+    // --- damage (NinjaAttacks.cpp; called from the contact rules, inside the world step) ---
+    /// A boss projectile hit him: damage off his health, down to 0 at most; the splash
+    /// with the hurt sound, or death.
+    void collisionAmKhiMonster(float damage);
+    /// The blood splash on the hero: three frames, then gone.
+    void hurt();
+
+    // --- the shop's try-outs, on a hero without a world: pictures only, never a body ---
+    /// A weapon of kind flying off to the right from his hand.
+    void fire(AmKhi::LoaiAmKhi kind);
+    /// Armour kind's run loop with its dust and landing sound; the state stays as it is.
+    void giap(LoaiGiap kind);
+    /// The strike frames over the running loop, and 0.5 s in a skill of kind flying right.
+    void skill(SpecialSkill::LoaiSpecialSkill kind);
 
     // --- the saved profile (NinjaProfile.cpp) ---
     /// The gold, or 50 when its digest does not match.
@@ -192,6 +209,12 @@ private:
     /// A new dust puff on the parent below the hero's feet (nothing without a parent).
     void startDust();
     void fillFrameLists();
+    /// The strike frames of the armour in use, 0.05 s a frame, once.
+    engine::Animate* strikeAnimation();
+    /// 0.4 s into the strike: the burst and the special-skill projectile.
+    void releaseSkill();
+    /// 0.5 s into the shop's skill try-out: the burst and a picture of skill kind.
+    void previewSkill(SpecialSkill::LoaiSpecialSkill kind);
 
     b2World* world = nullptr;
     b2Body* body = nullptr;
