@@ -3,6 +3,7 @@
 #include "game/frontend/HighScoreScene.h"
 #include "game/frontend/LevelScene.h"
 #include "game/frontend/MenuScene.h"
+#include "game/gameplay/GameScene.h"
 #include "game/shell/LoadScene.h"
 
 void registerGameScreens() {
@@ -10,4 +11,5 @@ void registerGameScreens() {
     LoadScene::registerSceneCreator(LoadScene::SceneType::Menu, [](int) { return MenuScene::createScene(); });
     LoadScene::registerSceneCreator(LoadScene::SceneType::Map, [](int) { return LevelScene::createScene(); });
     LoadScene::registerSceneCreator(LoadScene::SceneType::HighScore, [](int) { return HighScoreScene::createScene(); });
+    LoadScene::registerSceneCreator(LoadScene::SceneType::Game, [](int level) { return GameScene::createScene(level); });
 }
