@@ -23,6 +23,7 @@
 #include "engine/input/Event.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "game/frontend/Dialogue.h"
 
 namespace engine {
 class Button;
@@ -34,7 +35,6 @@ class TileMap;
 class Touch;
 }  // namespace engine
 
-class Dialogue;
 class Ninja;
 class SceneController;
 
@@ -135,7 +135,7 @@ public:
     engine::Sprite* getButtonSkill() const { return buttonSkill; }
     engine::Label* getLabelScore() const { return labelScore; }
     engine::Button* getBtnPause() const { return btnPause; }
-    engine::Node* getDialogGame() const { return dialogGame; }
+    Dialogue* getDialogGame() const { return dialogGame; }
     int getSpecialSkillCount() const { return specialSkillCount; }
     float getTimeCountSkill() const { return timeCountSkill; }
     int getMoneyInLevel() const { return moneyInLevel; }
@@ -146,9 +146,6 @@ protected:
     GameScene() = default;
 
 private:
-    /// The closing conversations, numbered as the dialogue box numbers them.
-    enum class Conversation : int { Win = 0, Lose = 1, Pass = 2 };
-
     /// Pauses every child but the HUD buttons (tag 7).
     void pauseChildren();
     /// Resumes every child.
@@ -160,7 +157,7 @@ private:
     /// Ends the pause (also after the level's end, when only the conversation goes on).
     void resumePlay();
     /// Opens a closing conversation at (W/2, 100) over everything but the panel.
-    void showConversation(Conversation kind);
+    void showConversation(Dialogue::DialogType kind);
     /// The pause panel, sliding in from the top.
     void showPausePanel();
     /// The charge number's picture for charges 1..4.
@@ -184,7 +181,7 @@ private:
     engine::Sprite* buttonSkill = nullptr;
     engine::Label* labelScore = nullptr;
     engine::Button* btnPause = nullptr;
-    engine::Node* dialogGame = nullptr;
+    Dialogue* dialogGame = nullptr;
     int specialSkillCount = 0;
     float timeCountSkill = 0;
     int moneyInLevel = 0;

@@ -185,7 +185,7 @@ void GameScene::winStep() {
     buttonSkill->setVisible(false);
     manaSlider->setVisible(false);
     dialogShown = true;
-    showConversation(currentLevel == kHighestMap ? Conversation::Win : Conversation::Pass);
+    showConversation(currentLevel == kHighestMap ? Dialogue::DialogType::Win : Dialogue::DialogType::Pass);
     nextMap();
     creditMoney();
 }
@@ -200,7 +200,7 @@ void GameScene::gameOver() {
     if (ninja) ninja->setNinjaState(Ninja::NinjaState::Dead);
     buttonSkill->setVisible(false);
     manaSlider->setVisible(false);
-    showConversation(Conversation::Lose);
+    showConversation(Dialogue::DialogType::Lose);
 }
 
 void GameScene::nextMap() {
@@ -217,6 +217,9 @@ void GameScene::creditMoney() {
     moneyInLevel = 0;
 }
 
-void GameScene::showConversation(Conversation) {
-    // The dialogue box is not built yet: the level ends without its conversation.
+void GameScene::showConversation(Dialogue::DialogType kind) {
+    dialogGame = Dialogue::createDialog(kind, currentLevel, false);
+    if (!dialogGame) return;
+    dialogGame->setPosition(winSize.width / 2, 100);
+    addChild(dialogGame, kConversationZ);
 }

@@ -244,6 +244,13 @@ TEST_F(LevelTest, WinningTheHighestUnlockedMapUnlocksTheNextOne) {
         run(6.1f);
         EXPECT_EQ(level->getGameState(), State::Won);
         EXPECT_EQ(MapManager::getCurrentMap(), c.unlockedAfter) << "map " << c.map;
+        Dialogue* conversation = level->getDialogGame();
+        ASSERT_NE(conversation, nullptr);
+        EXPECT_EQ(conversation->getParent(), level);
+        EXPECT_EQ(conversation->getDialogType(), c.map == 7 ? Dialogue::DialogType::Win : Dialogue::DialogType::Pass);
+        EXPECT_EQ(conversation->getPosition(), Vec2(480, 100));
+        EXPECT_EQ(conversation->getLocalZOrder(), 101);
+        EXPECT_EQ(warningCount(WarningKind::MissingFrame), 0);
         const std::string levelNow = stored("NINJA_LEVEL");
         EXPECT_EQ(levelNow.empty() ? "<none>" : levelNow, c.storedLevel) << "map " << c.map;
         restart();
@@ -259,10 +266,13 @@ TEST_F(LevelTest, AHeroWhoDiesSoonAfterTheBossLosesTheLevel) {
     GameScene::getNinja()->setNinjaState(NinjaState::Dead);
     run(1.3f);
     EXPECT_EQ(level->getGameState(), State::Over);
+    ASSERT_NE(level->getDialogGame(), nullptr);
+    EXPECT_EQ(level->getDialogGame()->getDialogType(), Dialogue::DialogType::Lose);
     run(1.0f);  // the win step comes and does nothing
     EXPECT_EQ(level->getGameState(), State::Over);
     EXPECT_EQ(savedGold(), 54);
     EXPECT_EQ(MapManager::getCurrentMap(), 1);
+    EXPECT_EQ(level->getDialogGame()->getDialogType(), Dialogue::DialogType::Lose);
 }
 
 TEST_F(LevelTest, AfterTheEndThePanelResumesIntoOverAndItsMenuCreditsNothingMore) {
@@ -274,10 +284,12 @@ TEST_F(LevelTest, AfterTheEndThePanelResumesIntoOverAndItsMenuCreditsNothingMore
     ASSERT_EQ(level->getGameState(), State::Won);
     tap(kPauseButton);
     EXPECT_EQ(level->getGameState(), State::Paused);
+    EXPECT_TRUE(level->getDialogGame()->isPaused());
     run(0.35f);
     tap(kResumeButton);
     EXPECT_EQ(level->getGameState(), State::Over);
     EXPECT_TRUE(GameScene::getNinja()->isPaused());
+    EXPECT_FALSE(level->getDialogGame()->isPaused());  // the conversation goes on
     tap(kPauseButton);
     run(0.35f);
     EventDispatcher::instance().queueTouch(0, TouchPhase::Began, kMenuButton);
