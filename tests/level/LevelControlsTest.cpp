@@ -55,6 +55,7 @@ TEST_F(LevelTest, TheLeftHalfJumpsTheRightHalfThrowsAndOnlyWhilePlaying) {
 TEST_F(LevelTest, TheSkillButtonSpendsItsChargesOneByOneWithACooldownBetween) {
     KeyValueStore::instance().setIntegerForKey("NINJA_SKILL_SELECTED", 3);
     startLevel(1);
+    keepHeroAfloat();
     frames(7);  // the first tick grants the four charges
     Ninja* hero = GameScene::getNinja();
     ASSERT_EQ(level->getSpecialSkillCount(), 4);
@@ -73,6 +74,7 @@ TEST_F(LevelTest, TheSkillButtonSpendsItsChargesOneByOneWithACooldownBetween) {
             EXPECT_EQ(hero->getNinjaState(), NinjaState::Throw);
         }
         run(0.75f);
+        ASSERT_EQ(level->getGameState(), State::Playing);
     }
     EXPECT_FALSE(level->getNumberSkill()->isVisible());
     EXPECT_EQ(level->getButtonSkill()->getOpacity(), 0);
