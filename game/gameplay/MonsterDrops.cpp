@@ -3,14 +3,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "game/gameplay/Coin.h"
 #include "game/gameplay/Monster.h"
 
 namespace {
 
-// The pick-up kinds as the drop table names them (Coin::LoaiCoin).
-constexpr int kMau = 0;
-constexpr int kMana = 1;
-constexpr int kGold = 2;
+constexpr float kPixelsPerMetre = 32.0f;
+constexpr int kMau = static_cast<int>(Coin::LoaiCoin::Mau);
+constexpr int kMana = static_cast<int>(Coin::LoaiCoin::Mana);
+constexpr int kGold = static_cast<int>(Coin::LoaiCoin::Gold);
 
 }  // namespace
 
@@ -41,6 +42,16 @@ void Monster::finishAction() {
     if (body) returnToPool();
 }
 
-void Monster::dropCoin(int, const engine::Vec2&) {
-    // The pick-ups are not part of the game yet: nothing is dropped until they are.
+void Monster::dropCoin(int kind, const engine::Vec2& position) {
+    engine::Node* parent = getParent();
+    // A pick-up that no layer holds would be freed with its body still in the world.
+    if (!parent) return;
+    Coin* coin = Coin::createCoin(static_cast<Coin::LoaiCoin>(kind), world);
+    if (!coin) return;
+    parent->addChild(coin, 10);
+    if (b2Body* b = coin->getBody())
+        b->SetTransform(b2Vec2(position.x / kPixelsPerMetre, position.y / kPixelsPerMetre), 0);
+    // A state change for its next update to play: the launch.
+    coin->setLastCoinState(Coin::CoinAction::No);
+    coin->setCoinState(Coin::CoinAction::Xoay);
 }
