@@ -5,6 +5,7 @@
 #include "game/frontend/MenuScene.h"
 #include "game/gameplay/GameScene.h"
 #include "game/shell/LoadScene.h"
+#include "game/shop/ShopScene.h"
 
 void registerGameScreens() {
     // One line per screen: LoadScene::registerSceneCreator(kind, creation function).
@@ -12,4 +13,5 @@ void registerGameScreens() {
     LoadScene::registerSceneCreator(LoadScene::SceneType::Map, [](int) { return LevelScene::createScene(); });
     LoadScene::registerSceneCreator(LoadScene::SceneType::HighScore, [](int) { return HighScoreScene::createScene(); });
     LoadScene::registerSceneCreator(LoadScene::SceneType::Game, [](int level) { return GameScene::createScene(level); });
+    LoadScene::registerSceneCreator(LoadScene::SceneType::Shop, [](int) { return ShopScene::createScene(); });
 }
