@@ -51,6 +51,7 @@ void ShopTest::SetUp() {
     locator.reset();
     locator.setRoot(testenv::assetDir());
     locator.setSearchPaths({"Resources", "fonts", "sound", "Map", "map1", "map2", "map3", "map4", "map5"});
+    PlistManager::getInstance()->loadDataLoading();
     PlistManager::getInstance()->loadDataGame();
     PlistManager::getInstance()->loadDataShop();
     engine::resetWarningCounts();
@@ -114,14 +115,12 @@ int ShopTest::gold() { return shop::ninja_shop->getNinjaScore(); }
 
 std::string ShopTest::picture(engine::Button* button) { return button->getNormalPictureName(); }
 
-std::vector<std::string> ShopTest::childrenShowing(engine::Node* node, const std::string& prefix) {
-    std::vector<std::string> names;
+std::vector<engine::Sprite*> ShopTest::childrenShowing(engine::Node* node, const std::string& prefix) {
+    std::vector<engine::Sprite*> found;
     for (engine::Node* child : node->getChildren())
-        if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
-            std::string name = sprite->getSpriteFrameName();
-            if (name.rfind(prefix, 0) == 0) names.push_back(name);
-        }
-    return names;
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child))
+            if (sprite->getSpriteFrameName().rfind(prefix, 0) == 0) found.push_back(sprite);
+    return found;
 }
 
 int ShopTest::timesPlayed(const std::string& file) const {

@@ -15,6 +15,7 @@
 namespace engine {
 class Button;
 class Node;
+class Sprite;
 }  // namespace engine
 
 namespace shoptest {
@@ -51,8 +52,8 @@ protected:
     static int gold();
     /// The picture a button shows at rest.
     static std::string picture(engine::Button* button);
-    /// The frame names of node's children that show a frame starting with prefix.
-    static std::vector<std::string> childrenShowing(engine::Node* node, const std::string& prefix);
+    /// node's sprite children that show a frame whose name starts with prefix.
+    static std::vector<engine::Sprite*> childrenShowing(engine::Node* node, const std::string& prefix);
     /// How many times file was played since the last clear.
     int timesPlayed(const std::string& file) const;
     /// The store's boolean "ShowHelp".

@@ -251,3 +251,34 @@ TEST_F(ShopTest, TheLoadingScreenBuildsTheShopWithTheStandInPackAndNoMissingFram
     EXPECT_EQ(engine::warningCountTotal(), 0);
     LoadScene::clearSceneCreators();
 }
+
+TEST_F(ShopTest, EveryPictureTheShopCanShowIsInTheStandInPack) {
+    const Profile profiles[] = {
+        {},
+        {.gold = 100000, .maxWeapon = 2, .maxArmour = 1, .maxSkill = 1, .weapon = 2, .armour = 1, .skill = 1},
+        {.gold = 100000, .maxWeapon = 4, .maxArmour = 2, .maxSkill = 2, .weapon = 4, .armour = 2, .skill = 2},
+        {.gold = 100000, .maxWeapon = 5, .maxArmour = 3, .maxSkill = 3, .weapon = 5, .armour = 3, .skill = 3,
+         .weaponStars = 7, .armourStars = 12, .skillStars = 3},
+    };
+    for (int language : {0, 1, 2}) {
+        for (const Profile& p : profiles) {
+            engine::KeyValueStore::instance().setBoolForKey("ShowHelp", true);
+            setLanguage(language);
+            save(p);
+            open();
+            for (int index = -3; index <= 11; ++index) shop->changeSelectedItem(index);
+            std::vector<engine::Node*> buttons = {shop->getBtnVuKhiHienTai(), shop->getBtnGiapHienTai(),
+                                                  shop->getBtnSkillHienTai()};
+            for (int k = 1; k <= 5; ++k) buttons.push_back(shop->getBtnPhiTieu(k));
+            for (int k = 1; k <= 3; ++k) buttons.push_back(shop->getBtnGiap(k)), buttons.push_back(shop->getBtnSkill(k));
+            for (engine::Node* b : buttons) {
+                tap(b);
+                if (shop->getBtnUpdate()->isVisible()) tap(shop->getBtnUpdate());
+                frames(6);
+            }
+            frames(90);  // sparkles, puffs, the hero's run loops in every skin
+        }
+    }
+    EXPECT_EQ(engine::warningCount(engine::WarningKind::MissingFrame), 0);
+    EXPECT_EQ(engine::warningCountTotal(), 0);
+}
