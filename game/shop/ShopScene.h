@@ -105,6 +105,7 @@ public:
     /// One sparkle at position, in the background's coordinates.
     void showUpdateEffect(const engine::Vec2& position);
 
+    // The widgets, as the handlers left them (tests read them; nothing else needs to).
     engine::Sprite* getShopBackground() const { return shopBackground; }
     engine::Button* getBtnVuKhiHienTai() const { return btnVuKhiHienTai; }
     /// Weapon button k, 1..5 (null otherwise).
