@@ -294,8 +294,14 @@ engine::Sprite* ShopScene::getSpStar(int i) const {
     return i >= 1 && i <= 5 ? stars[i - 1] : nullptr;
 }
 
-// The hero's try-outs are still to come (his attack code); until they land a try-out
-// shows nothing, and everything around it already behaves as it will.
-void shop::tryOutFire(int) {}
-void shop::tryOutGiap(int) {}
-void shop::tryOutSkill(int) {}
+void shop::tryOutFire(int kind) {
+    if (ninja_shop) ninja_shop->fire(AmKhi::LoaiAmKhi(kind));
+}
+
+void shop::tryOutGiap(int kind) {
+    if (ninja_shop) ninja_shop->giap(Ninja::LoaiGiap(kind));
+}
+
+void shop::tryOutSkill(int kind) {
+    if (ninja_shop) ninja_shop->skill(SpecialSkill::LoaiSpecialSkill(kind));
+}

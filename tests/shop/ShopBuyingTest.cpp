@@ -222,12 +222,12 @@ TEST_F(ShopTest, ItemHandlersActOnTouchDownAndRestOnReleaseWhileTheBuyButtonKeep
         const char* logLine;
         engine::Button* (*button)(ShopScene*);
         int index;
-        const char* sound;  // null: none
+        const char* sound;  // played at touch-down; null: none
         float pressed, rest;
     };
     const Case cases[] = {
         {"clickPhiTieu3", [](ShopScene* s) { return s->getBtnPhiTieu(3); }, 3, "fire.mp3", 1.2f, 1.0f},
-        {"clickGiap2", [](ShopScene* s) { return s->getBtnGiap(2); }, 7, nullptr, 1.2f, 1.0f},
+        {"clickGiap2", [](ShopScene* s) { return s->getBtnGiap(2); }, 7, "groundon.mp3", 1.2f, 1.0f},  // the try-out's
         {"clickSkill1", [](ShopScene* s) { return s->getBtnSkill(1); }, 9, "specialskill.mp3", 1.2f, 1.0f},
         {"clickSkill2", [](ShopScene* s) { return s->getBtnSkill(2); }, 10, "skill3.mp3", 1.2f, 1.0f},
         {"clickSkill3", [](ShopScene* s) { return s->getBtnSkill(3); }, 11, "skill4.mp3", 1.2f, 1.0f},
