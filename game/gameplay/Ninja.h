@@ -24,6 +24,8 @@
 #include "game/gameplay/AmKhi.h"
 #include "game/gameplay/SpecialSkill.h"
 
+class Monster;
+
 /// The throw cooldown in seconds, one value for every hero: each hero's creation sets it
 /// to 0.1, each hero's update lowers it, and a throw needs it at 0 or below.
 extern float time_to_fire;
@@ -124,6 +126,9 @@ public:
     void finishAction();
 
     // --- damage (NinjaAttacks.cpp; called from the contact rules, inside the world step) ---
+    /// A monster touched him outside the strike: its attack off his health (no lower
+    /// bound), the splash, then the hurt sound or death. Ignored once dead.
+    void collisionMonster(Monster* monster);
     /// A boss projectile hit him: damage off his health, down to 0 at most; the splash
     /// with the hurt sound, or death.
     void collisionAmKhiMonster(float damage);

@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/FrameCache.h"
+#include "game/gameplay/Monster.h"
 #include "game/gameplay/Ninja.h"
 #include "game/shell/SoundManager.h"
 
@@ -142,6 +143,17 @@ void Ninja::AttackAnimation2() {
     weapon->playAction(AmKhi::AmKhiAction::Xoay);
     SoundManager::fire();
     time_to_fire = 0.1f;
+}
+
+void Ninja::collisionMonster(Monster* monster) {
+    if (!monster || ninjaState == NinjaState::Dead) return;
+    hurt();
+    // No lower bound here: a strong monster can leave him below 0.
+    ninjaHeath -= monster->getAttackIndex();
+    if (ninjaHeath > 0)
+        SoundManager::ninjaHurt();
+    else
+        PlayAction(NinjaState::Dead);
 }
 
 void Ninja::collisionAmKhiMonster(float damage) {

@@ -11,6 +11,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "game/gameplay/AmKhi.h"
 #include "game/gameplay/BodyTag.h"
+#include "game/gameplay/Monster.h"
 #include "game/gameplay/Ninja.h"
 #include "game/gameplay/SpecialSkill.h"
 
@@ -224,6 +225,39 @@ TEST_F(NinjaAttacksTest, BossProjectileDamage) {
         EXPECT_EQ(timesPlayed("ninjadead.mp3"), c.dies ? 1 : 0) << c.health << " - " << c.damage;
         if (c.dies) {
             EXPECT_EQ(h->getNinjaState(), State::Dead);
+        }
+        h->removeFromParent();
+    }
+}
+
+TEST_F(NinjaAttacksTest, AMonstersTouchHasNoLowerBound) {
+    struct Case {
+        float health, attack, after;
+        bool deadBefore, hurtSound, splash, dies;
+    };
+    const Case cases[] = {
+        {50, 60, -10, false, false, true, true},   // below 0: death frames and sound, no hurt sound
+        {200, 30, 170, false, true, true, false},  // hurt sound and splash
+        {100, 30, 100, true, false, false, false}, // a dead hero is left alone
+    };
+    // No world and none of its frames: only its attack matters here.
+    engine::RefPtr<Monster> monster(Monster::createMonsterWithName(Monster::MonsterName::Nhim, nullptr, 0));
+    for (const Case& c : cases) {
+        monster->setAttackIndex(c.attack);
+        Ninja* h = hero();
+        h->setNinjaHeath(c.health);
+        if (c.deadBefore) h->setNinjaState(State::Dead);
+        h->collisionMonster(monster.get());
+        EXPECT_EQ(h->getNinjaHeath(), c.after) << c.health << " - " << c.attack;
+        EXPECT_EQ(timesPlayed("ninjahurt.mp3"), c.hurtSound ? 1 : 0) << c.health << " - " << c.attack;
+        EXPECT_EQ(spritesShowing(h, "NinjaMau").size(), c.splash ? 1u : 0u) << c.health << " - " << c.attack;
+        EXPECT_EQ(timesPlayed("ninjadead.mp3"), c.dies ? 1 : 0) << c.health << " - " << c.attack;
+        frames(3);
+        EXPECT_EQ(timesPlayed("ninjadead.mp3"), c.dies ? 1 : 0) << "death is played once";
+        if (c.dies) {
+            EXPECT_EQ(h->getNinjaState(), State::Dead);
+            h->collisionMonster(monster.get());
+            EXPECT_EQ(h->getNinjaHeath(), c.after) << "touches on the dead hero are ignored";
         }
         h->removeFromParent();
     }
