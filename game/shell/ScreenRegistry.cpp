@@ -1,6 +1,7 @@
 #include "game/shell/ScreenRegistry.h"
 
 #include "game/frontend/HighScoreScene.h"
+#include "game/frontend/IntroScene.h"
 #include "game/frontend/LevelScene.h"
 #include "game/frontend/MenuScene.h"
 #include "game/gameplay/GameScene.h"
@@ -14,4 +15,5 @@ void registerGameScreens() {
     LoadScene::registerSceneCreator(LoadScene::SceneType::HighScore, [](int) { return HighScoreScene::createScene(); });
     LoadScene::registerSceneCreator(LoadScene::SceneType::Game, [](int level) { return GameScene::createScene(level); });
     LoadScene::registerSceneCreator(LoadScene::SceneType::Shop, [](int) { return ShopScene::createScene(); });
+    LoadScene::registerSceneCreator(LoadScene::SceneType::Help, [](int) { return IntroScene::createScene(); });
 }

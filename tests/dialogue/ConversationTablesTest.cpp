@@ -3,10 +3,12 @@
 // texts that fit their boxes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Label.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/text/Utf8.h"
 #include "game/frontend/DialogueConversations.h"
 #include "game/frontend/IntroItemPages.h"
@@ -80,6 +82,24 @@ TEST_F(ConversationTables, EveryConversationHasItsSpeakersPortraitsAndThreeLangu
             }
         }
     }
+}
+
+// The window draws with the real font: every line must fit the box there too.
+TEST_F(ConversationTables, EveryLineFitsTheBoxWithTheRealFont) {
+    if (!std::filesystem::exists(engine::FontLibrary::kVlPGothicPath)) GTEST_SKIP() << "fonts-vlgothic is not installed";
+    engine::FontLibrary::instance().setUseFontMetrics(true);
+    for (const auto& c : kConversations) {
+        const DialogueConversation* conv = dialogueConversation(c.kind, c.number);
+        for (int lang = 0; lang < 3; ++lang) {
+            for (const char* line : conv->lines[lang]) {
+                auto* label = engine::Label::createWithSystemFont(line, "Roboto", 25, engine::Size(550, 150),
+                                                                  engine::TextHAlignment::Center);
+                const float lineHeight = label->getMetrics().lineHeight();
+                EXPECT_LE(label->getStringNumLines() * lineHeight, 150.0f) << line;
+            }
+        }
+    }
+    engine::FontLibrary::instance().reset();
 }
 
 TEST_F(ConversationTables, TheHeroThanksTheMasterAfterEveryLossAndOnlyKnownNumbersHaveAConversation) {
