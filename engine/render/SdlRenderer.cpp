@@ -27,6 +27,18 @@ void freeUploaded(void* data) {
 
 bool upright(const AffineTransform& m) { return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f; }
 
+// True when the quad's bottom edge runs straight across or up the screen while the
+// picture's own bottom edge runs up or across the texture: the picture is turned by a
+// quarter inside a quad that looks like a plain rectangle.
+bool pictureTurnedOnScreen(const SDL_FPoint out[4], const SDL_FPoint uv[4]) {
+    const float ex = out[1].x - out[0].x, ey = out[1].y - out[0].y;  // the quad's bottom edge
+    const float ux = uv[1].x - uv[0].x, uy = uv[1].y - uv[0].y;      // the same edge in the texture
+    const bool screenAxisAligned = std::fabs(ex) < 1e-3f || std::fabs(ey) < 1e-3f;
+    const bool screenAcross = std::fabs(ey) < 1e-3f, textureAcross = std::fabs(uy) < 1e-6f;
+    const bool textureAxisAligned = std::fabs(ux) < 1e-6f || std::fabs(uy) < 1e-6f;
+    return screenAxisAligned && textureAxisAligned && screenAcross != textureAcross;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), life_(std::make_shared<int>(0)) {
@@ -199,10 +211,23 @@ void SdlRenderer::pushQuad(SDL_Texture* texture, bool additive, const AffineTran
             const float s = float(i) / float(nx), t = float(j) / float(ny);
             vertices_.push_back(SDL_Vertex{lerp(out, s, t), color, lerp(uv, s, t)});
         }
+    // SDL's software renderer turns any two triangles that make an axis-aligned rectangle
+    // back into a plain copy, and that copy ignores a quarter turn of the picture inside
+    // it. A quad that is axis-aligned on screen while its picture is turned (a 90 or 270
+    // degree rotation, or a frame stored turned) is therefore cut into four triangles
+    // around its centre, which no pair of makes a rectangle.
+    const bool fan = software_ && texture && pictureTurnedOnScreen(out, uv);
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             const int bl = base + j * (nx + 1) + i, br = bl + 1, tl = bl + nx + 1, tr = tl + 1;
-            for (int k : {bl, br, tr, bl, tr, tl}) indices_.push_back(k);
+            if (!fan) {
+                for (int k : {bl, br, tr, bl, tr, tl}) indices_.push_back(k);
+                continue;
+            }
+            const float s = (float(i) + 0.5f) / float(nx), t = (float(j) + 0.5f) / float(ny);
+            const int centre = int(vertices_.size());
+            vertices_.push_back(SDL_Vertex{lerp(out, s, t), color, lerp(uv, s, t)});
+            for (int k : {bl, br, centre, br, tr, centre, tr, tl, centre, tl, bl, centre}) indices_.push_back(k);
         }
 }
 

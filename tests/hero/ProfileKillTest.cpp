@@ -3,6 +3,7 @@
 // rank score of one whole frame: never 50 (a value torn from its nonce or digest), and
 // never the gold of one frame with the rank score of another.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,14 +36,17 @@ bool useSave(const std::string& path) {
     return true;
 }
 
-[[noreturn]] void playForever(const std::string& path) {
+// Plays until killed; after its first saved frame it writes one byte to ready, so the
+// parent's kill always comes after real progress however loaded the machine is.
+[[noreturn]] void playForever(const std::string& path, int ready) {
     if (!useSave(path)) _exit(3);
     engine::RefPtr<Ninja> hero(Ninja::createWithWorld(nullptr));
-    for (;;) {
+    for (bool first = true;; first = false) {
         // The level end's credit, then a purchase: six keys twice in one frame.
         hero->updateMoney(kEarned);
         hero->updateMoney(-kSpent);
         engine::Director::getInstance()->frame(1.0f / 60);
+        if (first && write(ready, "x", 1) != 1) _exit(4);
     }
 }
 
@@ -66,10 +70,21 @@ TEST_F(ProfileKillTest, AKillAtAnyMomentLeavesTheGoldOfOneWholeFrame) {
     int gold = kStart, hotJournals = 0;
     for (int round = 0; round < 20; ++round) {
         std::fflush(stdout);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) playForever(path);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + gen() % 40000));
+        if (child == 0) {
+            close(pipeFds[0]);
+            playForever(path, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        pollfd waitReady{pipeFds[0], POLLIN, 0};
+        ASSERT_EQ(poll(&waitReady, 1, 30000), 1) << "the child never saved its first frame";
+        char byte;
+        ASSERT_EQ(read(pipeFds[0], &byte, 1), 1);
+        close(pipeFds[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(gen() % 40000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -91,6 +106,6 @@ TEST_F(ProfileKillTest, AKillAtAnyMomentLeavesTheGoldOfOneWholeFrame) {
     }
     ::testing::Test::RecordProperty("kills_during_a_commit", hotJournals);
     ::testing::Test::RecordProperty("frames_saved", (gold - kStart) / (kEarned - kSpent));
-    EXPECT_GT(gold, kStart + 20 * (kEarned - kSpent)) << "the child hardly saved anything: the kills proved little";
+    EXPECT_GE(gold, kStart + 20 * (kEarned - kSpent)) << "every round saves at least one frame before its kill";
     std::filesystem::remove_all(dir);
 }

@@ -161,6 +161,8 @@ TEST_F(SdlRendererTest, SpritesLandWhereTheirTransformSays) {
     const Case cases[] = {
         {"plain", 0, 1, 1, false, false, 255, {0.5f, 0.5f}},
         {"rotated, mirrored, half transparent", 90, -1, 1, false, false, 128, {0.5f, 0.5f}},
+        {"a quarter turn", 90, 1, 1, false, false, 255, {0.5f, 0.5f}},
+        {"three quarter turns, flipped", 270, 1, 1, true, false, 255, {0.5f, 0.5f}},
         {"turned 30 degrees and scaled", 30, 2, 1.5f, false, false, 255, {0.5f, 0.5f}},
         {"upside down by scale, corner anchor", 0, 1, -1, false, false, 200, {0, 0}},
         {"flipped across", 0, 1, 1, true, false, 255, {0.5f, 0.5f}},
