@@ -142,10 +142,11 @@ int runDesktop(const DesktopOptions& options) {
     engine::KeyValueStore::setInstance(engine::openSaveStore(saveDir));
 
     const bool display = !options.headless && openDisplay();
+    // A run that draws measures its labels with the fonts it draws them in; a headless run
+    // without a screenshot keeps the deterministic model.
+    if (display || !options.screenshot.empty()) engine::FontLibrary::instance().setUseFontMetrics(true);
     if (display) {
         engine::AudioEngine::instance().openDefault();
-        // Labels made from here on measure with the real fonts they are drawn with.
-        engine::FontLibrary::instance().setUseFontMetrics(true);
         engine::View::setFactory([](const std::string& title) -> engine::View* {
             return engine::WindowView::create(title);
         });
