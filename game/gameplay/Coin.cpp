@@ -108,6 +108,10 @@ void Coin::update(float) {
     if (coinState != lastCoinState) {
         playAction(coinState);
         lastCoinState = coinState;
+    } else if (coinState == CoinAction::No && !flying) {
+        // Collected in the step before its first update: the dropping monster had left the
+        // last state at No, so there is no change to play, but it was credited all the same.
+        NoAnimation();
     }
     if (getPositionY() < 0 || getPositionX() < 0) {
         destroyBody();
@@ -131,6 +135,7 @@ void Coin::NoAnimation() {
     // From here on the contact rules no longer see the pick-up, and the world's sync no
     // longer moves it: the flight alone does.
     destroyBody();
+    flying = true;
     runAction(engine::Sequence::create({engine::MoveTo::create(1.0f, flightTarget(coinHienTai)),
                                         engine::RemoveSelf::create()}));
 }

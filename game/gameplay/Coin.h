@@ -28,8 +28,9 @@ public:
 
     /// Only true: initWithLoaiCoin initialises the sprite itself.
     bool init() override;
-    /// Plays a state that changed since the last update, then removes the pick-up once it
-    /// is below or left of the screen.
+    /// Plays a state that changed since the last update (a pick-up collected before its
+    /// first update flies all the same), then removes it once it is below or left of the
+    /// screen.
     void update(float dt) override;
 
     virtual LoaiCoin getCoinHienTai();
@@ -82,4 +83,6 @@ private:
     b2BodyDef bodyDef;
     b2FixtureDef fixtureDef;
     b2CircleShape bodyShape;
+    /// Set once the collection flight has started.
+    bool flying = false;
 };

@@ -235,6 +235,19 @@ TEST_F(CoinTest, ACollectedPickUpDropsItsBodyAtOnceFliesOneSecondToItsCounterAnd
     }
 }
 
+TEST_F(CoinTest, APickUpCollectedBeforeItsFirstUpdateStillFliesToItsCounter) {
+    heroAt({500, 300});
+    engine::RefPtr<Coin> coin(drop(Kind::Gold, {500, 300}, world.get()));  // dropped onto the hero
+    frames(1);
+    ASSERT_EQ(listener.credits, 1) << "collected in the first step, before the launch";
+    EXPECT_EQ(coin->getBody(), nullptr);
+    EXPECT_EQ(world->GetBodyCount(), 1) << "the hero";
+    frames(61);
+    EXPECT_FALSE(inScene(coin.get()));
+    EXPECT_EQ(coin->getPosition(), Coin::flightTarget(Kind::Gold));
+    EXPECT_EQ(listener.credits, 1);
+}
+
 TEST_F(CoinTest, APickUpThatLeavesAtTheBottomOrTheLeftRemovesItselfUncredited) {
     struct Case {
         Vec2 from;
