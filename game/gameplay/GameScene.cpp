@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/MapManager.h"
+#include "game/gameplay/Monster.h"
 #include "game/gameplay/MyContactListener.h"
 #include "game/gameplay/Ninja.h"
 #include "game/gameplay/PlayerController.h"
@@ -308,6 +309,7 @@ void GameScene::fixedUpdate(float) {
 }
 
 void GameScene::destroyWorld() {
+    monsterPool.clear();
     if (!world) return;
     b2Body* body = world->GetBodyList();
     while (body) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Vector.h"
 #include "engine/input/Event.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
@@ -35,6 +36,7 @@ class TileMap;
 class Touch;
 }  // namespace engine
 
+class Monster;
 class Ninja;
 class SceneController;
 
@@ -103,6 +105,8 @@ public:
     void destroyWorld();
     /// Populates a chunk's spawn points with monsters (nothing for a null chunk).
     void setupMonster(engine::TileMap* chunk);
+    /// A monster of name: the first idle one of the pool, put back into play, or a new one.
+    Monster* getMonsterCache(int name);
 
     // --- controls and the level's end ---
     /// The skill button's touch began: claimed unless not playing, outside, dead or cooling down.
@@ -139,6 +143,7 @@ public:
     int getSpecialSkillCount() const { return specialSkillCount; }
     float getTimeCountSkill() const { return timeCountSkill; }
     int getMoneyInLevel() const { return moneyInLevel; }
+    const engine::Vector<Monster*>& getMonsterPool() const { return monsterPool; }
     /// The spawn list of map (1..7): the monster names its spawn points produce.
     static const std::vector<int>& getMonsterOfLevel(int map);
 
@@ -169,6 +174,7 @@ private:
     engine::TileMap* currentChunk = nullptr;
     engine::TileMap* nextChunk = nullptr;
     SceneController* sceneController = nullptr;
+    engine::Vector<Monster*> monsterPool;  // every monster made in this level, in creation order
 
     // The level's state. It belongs to this layer rather than to the file, so that a
     // level that is gone leaves nothing behind for the static accessors to reach.

@@ -1,8 +1,11 @@
 #include "game/gameplay/SceneController.h"
 
 #include "engine/base/Log.h"
+#include "game/gameplay/BossController.h"
 #include "game/gameplay/GameScene.h"
 #include "game/gameplay/MapManager.h"
+#include "game/gameplay/Monster.h"
+#include "game/gameplay/Ninja.h"
 #include "game/shell/SoundManager.h"
 
 namespace {
@@ -44,6 +47,21 @@ void SceneController::update(float dt) {
         }
         return;
     }
+    // Every frame until the level stops playing; the win takes effect once.
+    if (boss && boss->getMonsterStates() == Monster::MonsterStates::Die) level->gameWin();
 }
 
-void SceneController::addBoss(int) { SoundManager::bossWarning(); }
+void SceneController::addBoss(int level) {
+    SoundManager::bossWarning();
+    auto* owner = getOwner();
+    if (!owner || level < 1 || level > 7) return;
+    auto* hero = dynamic_cast<Ninja*>(owner->getChildByTag(1));
+    const int heroLevel = hero ? hero->getNinjaLevel() : 1;
+    // The boss of map k is name k - 1.
+    boss = Monster::createMonsterWithName(static_cast<Monster::MonsterName>(level - 1), GameScene::getWorld(),
+                                          heroLevel - level);
+    if (!boss) return;
+    owner->addChild(boss.get(), 10);
+    boss->playRunAnimation();
+    boss->addComponent(BossController::create());
+}

@@ -3,6 +3,7 @@
 // engine never steps components; the level steps this one from its own per-frame update
 // while it is playing, so pauses and the closing conversations do not count.
 #pragma once
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Component.h"
 
 class Monster;
@@ -25,7 +26,7 @@ public:
     float getElapsed() const { return elapsed; }
     bool getBossAdded() const { return bossAdded; }
     /// The boss this controller brought, or null before it came.
-    Monster* getBoss() const { return boss; }
+    Monster* getBoss() const { return boss.get(); }
 
 protected:
     SceneController();
@@ -34,6 +35,6 @@ private:
     float bossTime = 0;
     float elapsed = 0;
     bool bossAdded = false;
-    // The boss stays on the layer until the level ends; the layer holds it.
-    Monster* boss = nullptr;
+    // Held, so that nothing that takes the boss off the layer can leave this dangling.
+    engine::RefPtr<Monster> boss;
 };

@@ -1,0 +1,206 @@
+// Spawning from a chunk's spawn points, the flier's companion, and the level's pool.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "LevelFixture.h"
+#include "engine/base/Random.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/tilemap/TileMap.h"
+#include "game/gameplay/Monster.h"
+#include "game/gameplay/Ninja.h"
+
+using namespace engine;
+using leveltest::LevelTest;
+using Kind = Monster::MonsterKind;
+
+namespace {
+
+// A chunk at x whose "monster" group has the given points (none: an empty group; a null
+// list: no group at all).
+TileMap* chunkWith(const std::vector<Vec2>* points, float x = 0) {
+    TileMapInfo info;
+    info.width = 60;
+    info.height = 20;
+    info.tileWidth = info.tileHeight = 32;
+    if (points) {
+        ObjectGroupInfo group;
+        group.name = "monster";
+        for (const Vec2& p : *points) {
+            ValueMap object;
+            object["x"] = Value(p.x);
+            object["y"] = Value(p.y);
+            group.objects.push_back(Value(object));
+        }
+        info.objectGroups.push_back(group);
+    }
+    TileMap* map = TileMap::createWithInfo(info);
+    map->setPosition(x, 0);
+    return map;
+}
+
+std::vector<Monster*> monstersOn(Node* layer) {
+    std::vector<Monster*> out;
+    for (Node* child : layer->getChildren())
+        if (auto* m = dynamic_cast<Monster*>(child)) out.push_back(m);
+    return out;
+}
+
+// What a monster does when it leaves play: off the layer, idle in the pool.
+void sendBack(Monster* m) {
+    m->removeFromParent();
+    m->getBody()->SetEnabled(false);
+    m->setVisible(false);
+    m->setIsSelected(false);
+    m->unscheduleUpdate();
+}
+
+class Spawning : public LevelTest {
+protected:
+    // Spawns on chunk and returns the monsters it added.
+    std::vector<Monster*> spawn(TileMap* chunk) {
+        const std::vector<Monster*> before = monstersOn(level);
+        level->setupMonster(chunk);
+        std::vector<Monster*> added;
+        for (Monster* m : monstersOn(level))
+            if (std::find(before.begin(), before.end(), m) == before.end()) added.push_back(m);
+        return added;
+    }
+};
+
+}  // namespace
+
+TEST_F(Spawning, AChunkWithoutSpawnPointsOrWithoutTheGroupSpawnsNothing) {
+    startLevel(1);
+    const std::vector<Vec2> none;
+    EXPECT_TRUE(spawn(chunkWith(&none)).empty());
+    EXPECT_TRUE(spawn(chunkWith(nullptr)).empty());
+    EXPECT_TRUE(spawn(nullptr).empty());
+    EXPECT_TRUE(level->getMonsterPool().empty());
+}
+
+TEST_F(Spawning, OnMapOneAPointYieldsOneWalkerOrTheBeeAloneOrTheBeeWithAWalkerBesideIt) {
+    startLevel(1);
+    const std::vector<Vec2> one{Vec2(300, 200)};
+    TileMap* chunk = chunkWith(&one, 1000);
+    std::set<std::string> outcomes;
+    for (int round = 0; round < 60; ++round) {
+        std::vector<Monster*> added = spawn(chunk);
+        ASSERT_FALSE(added.empty());
+        Monster* first = added[0];
+        const int name = static_cast<int>(first->getMonsterName());
+        ASSERT_TRUE(name == 12 || name == 7 || name == 18) << name;
+        if (name != 18) {
+            ASSERT_EQ(added.size(), 1u);
+            EXPECT_EQ(first->getPosition(), Vec2(1300, 200));
+            EXPECT_NE(first->getComponent("RunMonsterController"), nullptr);
+            outcomes.insert("walker");
+        } else {
+            // The bee flies 350 to 449 px high at the ground's pace, steering itself.
+            const float y = first->getBody()->GetPosition().y * 32;
+            EXPECT_GE(y, 350);
+            EXPECT_LT(y, 450);
+            EXPECT_FLOAT_EQ(first->getBody()->GetLinearVelocity().x, -12);
+            EXPECT_EQ(first->getComponents().size(), 0u);
+            if (added.size() == 1) {
+                outcomes.insert("bee alone");
+            } else {
+                ASSERT_EQ(added.size(), 2u);
+                const int companion = static_cast<int>(added[1]->getMonsterName());
+                EXPECT_TRUE(companion == 12 || companion == 7) << companion;
+                EXPECT_EQ(added[1]->getPosition(), Vec2(1400, 200));
+                EXPECT_NE(added[1]->getComponent("RunMonsterController"), nullptr);
+                outcomes.insert("bee and walker");
+            }
+        }
+        for (Monster* m : added) {
+            EXPECT_EQ(m->getLocalZOrder(), 10);
+            EXPECT_TRUE(m->getIsSelected());
+            sendBack(m);
+        }
+    }
+    EXPECT_EQ(outcomes.size(), 3u);
+    // Never more than one of a name was in use at once, so each name was made once.
+    std::set<int> names;
+    for (Monster* m : level->getMonsterPool()) EXPECT_TRUE(names.insert(static_cast<int>(m->getMonsterName())).second);
+}
+
+TEST_F(Spawning, OnMapsThreeAndFourAFliersCompanionMayBeAFlierOnItsOwnController) {
+    for (int map : {3, 4}) {
+        startLevel(map);
+        const int flier = map == 3 ? 24 : 23;
+        const std::vector<Vec2> one{Vec2(300, 200)};
+        TileMap* chunk = chunkWith(&one);
+        bool seen = false;
+        for (int round = 0; round < 200 && !seen; ++round) {
+            std::vector<Monster*> added = spawn(chunk);
+            const std::vector<int>& list = GameScene::getMonsterOfLevel(map);
+            for (Monster* m : added)
+                EXPECT_NE(std::find(list.begin(), list.end(), static_cast<int>(m->getMonsterName())), list.end());
+            if (added.size() == 2 && static_cast<int>(added[1]->getMonsterName()) == flier) {
+                EXPECT_EQ(added[1]->getMonsterKind(), Kind::Fly);
+                EXPECT_NE(added[1]->getComponent("RunMonsterController"), nullptr);
+                EXPECT_EQ(added[1]->getPosition(), Vec2(400, 200));
+                seen = true;
+            }
+            for (Monster* m : added) sendBack(m);
+        }
+        EXPECT_TRUE(seen) << "map " << map;
+        restart();
+    }
+}
+
+TEST_F(Spawning, ALevelNumberOutsideOneToSevenUsesMapOnesListAndBecomesOne) {
+    startLevel(1);
+    const std::vector<Vec2> three{Vec2(100, 200), Vec2(500, 200), Vec2(900, 200)};
+    for (int bad : {0, 8}) {
+        level->setCurrentLevel(bad);
+        for (Monster* m : spawn(chunkWith(&three))) {
+            const int name = static_cast<int>(m->getMonsterName());
+            EXPECT_TRUE(name == 12 || name == 7 || name == 18) << name;
+        }
+        EXPECT_EQ(level->getCurrentLevel(), 1);
+    }
+}
+
+TEST_F(Spawning, ThePoolGrowsOnlyWhenNoIdleMonsterOfTheNameIsLeft) {
+    KeyValueStore::instance().setIntegerForKey("NINJA_LEVEL", 3);
+    startLevel(2);
+    Monster* a = level->getMonsterCache(12);
+    Monster* b = level->getMonsterCache(12);
+    ASSERT_NE(a, b);
+    EXPECT_EQ(level->getMonsterPool().size(), 2u);
+    EXPECT_FLOAT_EQ(a->getChenhLech(), 3 - 2);  // hero level minus map
+    level->addChild(a, 10);
+    a->setHeathIndex(1);
+    sendBack(a);
+    Monster* again = level->getMonsterCache(12);
+    EXPECT_EQ(again, a);
+    EXPECT_TRUE(a->getIsSelected());
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(a->getBody()->IsEnabled());
+    EXPECT_FLOAT_EQ(a->getHeathIndex(), 22);  // reset to full health
+    EXPECT_EQ(level->getMonsterPool().size(), 2u);
+    EXPECT_NE(level->getMonsterCache(7), nullptr);
+    EXPECT_EQ(level->getMonsterPool().size(), 3u);
+}
+
+TEST_F(Spawning, TheFirstChunksArePopulatedOneSecondAfterSetUpAndEachNewNextChunkAtOnce) {
+    startLevel(1);
+    keepHeroAfloat();
+    run(0.95f);
+    EXPECT_TRUE(monstersOn(level).empty());
+    run(0.1f);
+    const size_t first = level->getMonsterPool().size();
+    EXPECT_GT(first, 0u);  // map 1's opening chunks have spawn points
+    // Push the hero past the current chunk: the new next chunk is filled in that frame.
+    TileMap* current = level->getCurrentChunk();
+    const float edge = current->getPositionX() + current->getMapSize().width * 32;
+    GameScene::getNinja()->getBody()->SetTransform(b2Vec2((edge + 600) / 32, 12), 0);
+    const size_t before = monstersOn(level).size();
+    frames(1, 0);
+    const auto* group = level->getNextChunk()->getObjectGroup("monster");
+    if (group && !group->objects.empty()) {
+        EXPECT_GT(monstersOn(level).size(), before);
+    }
+}
