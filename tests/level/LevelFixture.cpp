@@ -38,6 +38,7 @@ void LevelTest::SetUp() {
         files.addSearchPath(path);
     engine::resetSystemRand();
     engine::seedRandomInt(7);
+    PlistManager::getInstance()->loadDataLoading();  // as the launch does: the hand-overs show it
     PlistManager::getInstance()->loadDataGame();
 }
 
