@@ -114,7 +114,10 @@ protected:
 
 }  // namespace
 
-TEST(ContactPreSolve, OnlyGroundContactsAndCoinAgainstCoinRespond) {
+class ContactPreSolve : public testenv::EngineTest {};
+
+TEST_F(ContactPreSolve, OnlyGroundContactsAndCoinAgainstCoinRespond) {
+    std::vector<RefPtr<Node>> nodes;  // outlive the world, which goes first
     b2World world(b2Vec2(0, 0));
     world.SetContactListener(&myContactListenerInstance);
     struct Case {
@@ -126,7 +129,6 @@ TEST(ContactPreSolve, OnlyGroundContactsAndCoinAgainstCoinRespond) {
         {1, 2, false},  {1, 5, false},  {5, 10, false}, {2, 3, false},  {1, 9, false}, {-1, 1, false},
         {3, 3, false},
     };
-    std::vector<RefPtr<Node>> nodes;
     float x = 0;
     for (const Case& c : cases) {
         x += 10;
