@@ -103,6 +103,16 @@ TEST_F(LevelTest, TheSkillButtonLetsTouchesThroughOutsidePlayOrForADeadHero) {
     EXPECT_EQ(level->getSpecialSkillCount(), 1);
     tap(Vec2(700, 300));  // beside the button: the hero's side, never the button's
     EXPECT_EQ(log.countContaining("==>TOUCH SKILL BUTTON"), 0);
+    hero->setNinjaState(NinjaState::Run);
+    hero->setLastNinjaState(NinjaState::Run);
+    level->setGameState(State::Won);
+    tap(kSkillButton);
+    EXPECT_EQ(log.countContaining("==>TOUCH SKILL BUTTON"), 0);
+    EXPECT_EQ(level->getSpecialSkillCount(), 1);
+    level->setGameState(State::Playing);
+    tap(kSkillButton);  // and once playing again, it is the button's
+    EXPECT_EQ(log.countContaining("==>TOUCH SKILL BUTTON"), 1);
+    EXPECT_EQ(level->getSpecialSkillCount(), 0);
 }
 
 TEST_F(LevelTest, ThePauseButtonOpensThePanelAndItsResumeButtonCloses) {
