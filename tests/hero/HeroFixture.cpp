@@ -9,38 +9,14 @@
 #include "engine/services/MemoryKeyValueStore.h"
 #include "game/shell/SoundManager.h"
 #include "support/HeroSheets.h"
+#include "support/GameTestSupport.h"
 #include "support/TestEnvironment.h"
 
 namespace herotest {
 
-WorldStepper* WorldStepper::create(b2World* world) {
-    auto* s = new WorldStepper(world);
-    s->init();
-    s->autorelease();
-    s->scheduleUpdate();
-    return s;
-}
-
-void WorldStepper::update(float dt) {
-    world_->Step(dt, 10, 10);
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-        auto* node = reinterpret_cast<engine::Node*>(b->GetUserData().pointer);
-        if (b->GetType() == b2_staticBody || !node) continue;
-        node->setPosition(b->GetPosition().x * 32, b->GetPosition().y * 32);
-        node->setRotation(-(b->GetAngle() * 57.29578f));
-    }
-    world_->ClearForces();
-}
-
 void HeroTest::SetUp() {
     EngineTest::SetUp();
-    engine::KeyValueStore::setInstance(std::make_unique<engine::MemoryKeyValueStore>());
-    checkSound = 1;
-    checkMusic = 1;
-    isReadSwitches = true;
-    auto recorder = std::make_unique<engine::RecordingAudioBackend>();
-    audio = recorder.get();
-    engine::AudioEngine::instance().useBackend(std::move(recorder));
+    audio = testenv::useFreshProfileAndRecordedSound();
     testenv::loadHeroSheets();
     // The dust description ("particle_jump.plist", a 5 s puff) is found by its name.
     auto& locator = engine::AssetLocator::instance();

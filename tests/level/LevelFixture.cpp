@@ -18,24 +18,15 @@
 #include "game/gameplay/Ninja.h"
 #include "game/shell/PlistManager.h"
 #include "game/shell/SoundManager.h"
+#include "support/GameTestSupport.h"
 #include "support/TestEnvironment.h"
 
 namespace leveltest {
 
 void LevelTest::SetUp() {
     EngineTest::SetUp();
-    engine::KeyValueStore::setInstance(std::make_unique<engine::MemoryKeyValueStore>());
-    checkSound = 1;
-    checkMusic = 1;
-    isReadSwitches = true;
-    auto recorder = std::make_unique<engine::RecordingAudioBackend>();
-    audio = recorder.get();
-    engine::AudioEngine::instance().useBackend(std::move(recorder));
-    auto& files = engine::AssetLocator::instance();
-    files.reset();
-    files.setRoot(testenv::assetDir());
-    for (const char* path : {"Resources", "fonts", "sound", "Map", "map1", "map2", "map3", "map4", "map5"})
-        files.addSearchPath(path);
+    audio = testenv::useFreshProfileAndRecordedSound();
+    testenv::useStandInPack();
     engine::resetSystemRand();
     engine::seedRandomInt(7);
     PlistManager::getInstance()->loadDataLoading();  // as the launch does: the hand-overs show it

@@ -9,28 +9,10 @@
 #include "engine/services/MemoryKeyValueStore.h"
 #include "game/shell/PlistManager.h"
 #include "game/shell/SoundManager.h"
+#include "support/GameTestSupport.h"
 #include "support/TestEnvironment.h"
 
 namespace montest {
-
-WorldStepper* WorldStepper::create(b2World* world) {
-    auto* s = new WorldStepper(world);
-    s->init();
-    s->autorelease();
-    s->scheduleUpdate();
-    return s;
-}
-
-void WorldStepper::update(float dt) {
-    world_->Step(dt, 10, 10);
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-        auto* node = reinterpret_cast<engine::Node*>(b->GetUserData().pointer);
-        if (b->GetType() == b2_staticBody || !node) continue;
-        node->setPosition(b->GetPosition().x * 32, b->GetPosition().y * 32);
-        node->setRotation(-(b->GetAngle() * 57.29578f));
-    }
-    world_->ClearForces();
-}
 
 int mapOf(Name name) {
     const int n = static_cast<int>(name);
@@ -48,19 +30,9 @@ int mapOf(Name name) {
 
 void MonsterTest::SetUp() {
     EngineTest::SetUp();
-    engine::KeyValueStore::setInstance(std::make_unique<engine::MemoryKeyValueStore>());
-    checkSound = 1;
-    checkMusic = 1;
-    isReadSwitches = true;
-    auto recorder = std::make_unique<engine::RecordingAudioBackend>();
-    audio = recorder.get();
-    engine::AudioEngine::instance().useBackend(std::move(recorder));
+    audio = testenv::useFreshProfileAndRecordedSound();
 
-    auto& locator = engine::AssetLocator::instance();
-    locator.reset();
-    locator.setRoot(testenv::assetDir());
-    for (const char* path : {"Resources", "fonts", "sound", "Map", "map1", "map2", "map3", "map4", "map5"})
-        locator.addSearchPath(path);
+    testenv::useStandInPack();
     PlistManager::getInstance()->loadDataGame();
     engine::resetSystemRand();
     scene = runScene();

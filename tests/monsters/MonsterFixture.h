@@ -15,23 +15,13 @@
 #include "engine/services/RecordingAudioBackend.h"
 #include "game/gameplay/Monster.h"
 #include "support/EngineFixture.h"
+#include "support/GameTestSupport.h"
 
 namespace montest {
 
 using Name = Monster::MonsterName;
 
-/// Steps a world the way the level does, once per frame from its own update: the step,
-/// then every moving body's node follows its body (x 32, angle in degrees, sign turned),
-/// then forces are cleared. Scheduled before the characters, as the level is.
-class WorldStepper : public engine::Node {
-public:
-    static WorldStepper* create(b2World* world);
-    void update(float dt) override;
-
-private:
-    explicit WorldStepper(b2World* world) : world_(world) {}
-    b2World* world_;
-};
+using WorldStepper = testenv::WorldStepper;
 
 /// The map whose sheets hold name's frames (a boss's own map, a walker's or flier's spawn map).
 int mapOf(Name name);

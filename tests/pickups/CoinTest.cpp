@@ -20,6 +20,7 @@
 #include "game/gameplay/Coin.h"
 #include "game/shell/PlistManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameTestSupport.h"
 #include "support/TestEnvironment.h"
 
 using engine::Vec2;
@@ -29,21 +30,6 @@ using Action = Coin::CoinAction;
 namespace {
 
 engine::Node* nodeOf(b2Body* b) { return reinterpret_cast<engine::Node*>(b->GetUserData().pointer); }
-
-// The level's per-frame world step and body-to-node sync, scheduled before any pick-up.
-class WorldStepper : public engine::Node {
-public:
-    explicit WorldStepper(b2World* w) : world(w) {}
-    void update(float dt) override {
-        world->Step(dt, 10, 10);
-        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
-            if (b->GetType() == b2_staticBody || !nodeOf(b)) continue;
-            nodeOf(b)->setPosition(b->GetPosition().x * 32, b->GetPosition().y * 32);
-        }
-        world->ClearForces();
-    }
-    b2World* world;
-};
 
 // What the contact rules do with a pick-up the hero touches: collect it unless it is
 // already collected, from inside the world step.
@@ -82,11 +68,8 @@ protected:
         world->SetContinuousPhysics(true);
         world->SetAllowSleeping(false);
         world->SetContactListener(&listener);
-        auto* stepper = new WorldStepper(world.get());
-        stepper->init();
-        stepper->autorelease();
-        stepper->scheduleUpdate();
-        scene->addChild(stepper);
+        // The level's world step and body-to-node sync, scheduled before any pick-up.
+        scene->addChild(testenv::WorldStepper::create(world.get()));
     }
     void TearDown() override {
         EngineTest::TearDown();  // the nodes go first, then the world with their bodies

@@ -21,6 +21,7 @@
 #include "game/shell/PlistManager.h"
 #include "game/shell/SoundManager.h"
 #include "game/shop/ShopState.h"
+#include "support/GameTestSupport.h"
 #include "support/TestEnvironment.h"
 
 namespace shoptest {
@@ -37,20 +38,11 @@ void put(const char* key, int value) {
 
 void ShopTest::SetUp() {
     EngineTest::SetUp();
-    engine::KeyValueStore::setInstance(std::make_unique<engine::MemoryKeyValueStore>());
-    checkSound = 1;
-    checkMusic = 1;
-    isReadSwitches = true;
-    auto recorder = std::make_unique<engine::RecordingAudioBackend>();
-    audio = recorder.get();
-    engine::AudioEngine::instance().useBackend(std::move(recorder));
+    audio = testenv::useFreshProfileAndRecordedSound();
     host = std::make_unique<engine::RecordingHostBridge>();
     host->addMethods(BRIGHTFALL_HOST_CLASS, {"showBanner", "hideBanner", "showInterstitital", "clickBackOnMenuScene"});
 
-    auto& locator = engine::AssetLocator::instance();
-    locator.reset();
-    locator.setRoot(testenv::assetDir());
-    locator.setSearchPaths({"Resources", "fonts", "sound", "Map", "map1", "map2", "map3", "map4", "map5"});
+    testenv::useStandInPack();
     PlistManager::getInstance()->loadDataLoading();
     PlistManager::getInstance()->loadDataGame();
     PlistManager::getInstance()->loadDataShop();
