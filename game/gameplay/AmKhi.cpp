@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "game/gameplay/BodyTag.h"
+#include "game/gameplay/NodeBody.h"
 
 namespace {
 
@@ -71,10 +72,6 @@ bool AmKhi::initWithLoaiAmKhi(LoaiAmKhi kind, b2World* world, int stars) {
 
 void AmKhi::setBox2D() {
     if (!world || body) return;
-    if (world->IsLocked()) {
-        engine::log("AmKhi: no body made inside the world step");
-        return;
-    }
     bodyShape.m_p.Set(0, 0);
     bodyShape.m_radius = 15.0f / kPixelsPerMetre;
 
@@ -85,12 +82,9 @@ void AmKhi::setBox2D() {
 
     bodyDef.type = b2_dynamicBody;
     bodyDef.fixedRotation = false;
-    bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<engine::Node*>(this));
-    bodyDef.position.Set(getPositionX() / kPixelsPerMetre, getPositionY() / kPixelsPerMetre);
     bodyDef.gravityScale = 0;  // flies straight
 
-    body = world->CreateBody(&bodyDef);
-    body->CreateFixture(&fixtureDef);
+    body = createNodeBody(world, this, bodyDef, fixtureDef, "AmKhi");
 }
 
 void AmKhi::playAction(AmKhiAction action) {
@@ -111,12 +105,7 @@ void AmKhi::NoAnimation() {}
 
 void AmKhi::hitMonster() { isHit = true; }
 
-void AmKhi::destroyBody() {
-    if (!world || !body) return;
-    if (world->IsLocked()) return;  // never the case in an update; kept for the next one
-    world->DestroyBody(body);
-    body = nullptr;
-}
+void AmKhi::destroyBody() { destroyNodeBody(world, body); }
 
 void AmKhi::update(float) {
     if (isHit) {

@@ -9,6 +9,7 @@
 #include "engine/scene/Animation.h"
 #include "engine/scene/FrameCache.h"
 #include "game/gameplay/BodyTag.h"
+#include "game/gameplay/NodeBody.h"
 #include "game/shell/SoundManager.h"
 
 namespace {
@@ -90,10 +91,6 @@ const engine::Vector<engine::SpriteFrame*>& AmKhiMonster::ownFrames() const {
 
 void AmKhiMonster::setBox2D() {
     if (!world || body) return;
-    if (world->IsLocked()) {
-        engine::log("AmKhiMonster: no body made inside the world step");
-        return;
-    }
     bodyShape.m_p.Set(0, 0);
     bodyShape.m_radius = 25.0f / kPixelsPerMetre;
 
@@ -103,12 +100,9 @@ void AmKhiMonster::setBox2D() {
     fixtureDef.restitution = 0.6f;
 
     bodyDef.type = b2_dynamicBody;
-    bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<engine::Node*>(this));
-    bodyDef.position.Set(getPositionX() / kPixelsPerMetre, getPositionY() / kPixelsPerMetre);
     bodyDef.gravityScale = 0;
 
-    body = world->CreateBody(&bodyDef);
-    body->CreateFixture(&fixtureDef);
+    body = createNodeBody(world, this, bodyDef, fixtureDef, "AmKhiMonster");
 }
 
 void AmKhiMonster::playAction(AmKhiMonsterAction action) {
@@ -134,12 +128,7 @@ void AmKhiMonster::hitNinja() {
     SoundManager::monsterDead();
 }
 
-void AmKhiMonster::destroyBody() {
-    if (!world || !body) return;
-    if (world->IsLocked()) return;  // never the case in an update; kept for the next one
-    world->DestroyBody(body);
-    body = nullptr;
-}
+void AmKhiMonster::destroyBody() { destroyNodeBody(world, body); }
 
 void AmKhiMonster::update(float) {
     if (isHit) {

@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/FrameCache.h"
 #include "game/gameplay/BodyTag.h"
+#include "game/gameplay/NodeBody.h"
 #include "game/shell/ResManager.h"
 
 namespace {
@@ -83,10 +84,6 @@ bool Coin::initWithLoaiCoin(LoaiCoin kind, b2World* world) {
 
 void Coin::setBox2D() {
     if (!world || body) return;
-    if (world->IsLocked()) {
-        engine::log("Coin: no body made inside the world step");
-        return;
-    }
     bodyShape.m_p.Set(0, 0);
     bodyShape.m_radius = 15.0f / kPixelsPerMetre;
 
@@ -96,12 +93,9 @@ void Coin::setBox2D() {
     fixtureDef.restitution = 0.3f;
 
     bodyDef.type = b2_dynamicBody;
-    bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<engine::Node*>(this));
-    bodyDef.position.Set(getPositionX() / kPixelsPerMetre, getPositionY() / kPixelsPerMetre);
     bodyDef.gravityScale = 2;
 
-    body = world->CreateBody(&bodyDef);
-    body->CreateFixture(&fixtureDef);
+    body = createNodeBody(world, this, bodyDef, fixtureDef, "Coin");
 }
 
 void Coin::update(float) {
@@ -157,12 +151,7 @@ engine::Vec2 Coin::flightTarget(LoaiCoin kind) {
     }
 }
 
-void Coin::destroyBody() {
-    if (!world || !body) return;
-    if (world->IsLocked()) return;  // never the case in an update; kept for the next one
-    world->DestroyBody(body);
-    body = nullptr;
-}
+void Coin::destroyBody() { destroyNodeBody(world, body); }
 
 Coin::LoaiCoin Coin::getCoinHienTai() { return coinHienTai; }
 void Coin::setCoinHienTai(LoaiCoin kind) { coinHienTai = kind; }

@@ -11,6 +11,7 @@
 #include "engine/scene/FrameCache.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/BodyTag.h"
+#include "game/gameplay/NodeBody.h"
 
 namespace {
 
@@ -160,10 +161,6 @@ bool Monster::initMonster(MonsterName name, b2World* w, int levelDifference) {
 
 void Monster::setupBox2D() {
     if (!world || body) return;
-    if (world->IsLocked()) {
-        engine::log("Monster: no body made inside the world step");
-        return;
-    }
     float w = monsterSize.width / kPixelsPerMetre * 0.8f;
     float h = monsterSize.height / kPixelsPerMetre * heightFactor(monsterName);
     // Box2D refuses (aborts on) a degenerate box; a monster without its frames gets a small one.
@@ -185,11 +182,9 @@ void Monster::setupBox2D() {
 
     bodyDef.type = b2_dynamicBody;
     bodyDef.fixedRotation = true;
-    bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<engine::Node*>(this));
-    bodyDef.position.Set(getPositionX() / kPixelsPerMetre, getPositionY() / kPixelsPerMetre);
 
-    b2Body* made = world->CreateBody(&bodyDef);
-    made->CreateFixture(&fixtureDef);
+    b2Body* made = createNodeBody(world, this, bodyDef, fixtureDef, "Monster");
+    if (!made) return;
     made->SetGravityScale(gravityScale(monsterName));
     made->SetLinearVelocity(b2Vec2(-kScrollSpeed, 0));  // keeps pace with the scrolling ground
     setBody(made);

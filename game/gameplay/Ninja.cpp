@@ -10,6 +10,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/gameplay/BodyTag.h"
+#include "game/gameplay/NodeBody.h"
 #include "game/shell/SoundManager.h"
 
 float time_to_fire = 0;
@@ -143,10 +144,6 @@ void Ninja::fillFrameLists() {
 
 void Ninja::setBox2D() {
     if (!world || body) return;
-    if (world->IsLocked()) {
-        engine::log("Ninja: no body made inside the world step");
-        return;
-    }
     bodyShape.m_p.Set(0, 0);
     bodyShape.m_radius = 50.0f / kPixelsPerMetre;
 
@@ -158,11 +155,9 @@ void Ninja::setBox2D() {
 
     bodyDef.type = b2_dynamicBody;
     bodyDef.fixedRotation = true;
-    bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<engine::Node*>(this));
-    bodyDef.position.Set(getPositionX() / kPixelsPerMetre, getPositionY() / kPixelsPerMetre);
 
-    b2Body* made = world->CreateBody(&bodyDef);
-    made->CreateFixture(&fixtureDef);
+    b2Body* made = createNodeBody(world, this, bodyDef, fixtureDef, "Ninja");
+    if (!made) return;
     // With the world's gravity of 10 m/s2 the hero falls at 100 m/s2.
     made->SetGravityScale(10);
     made->SetBullet(true);

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "game/gameplay/BodyTag.h"
+#include "game/gameplay/NodeBody.h"
 #include "game/shell/ResManager.h"
 #include "game/shell/SoundManager.h"
 
@@ -81,10 +82,6 @@ bool SpecialSkill::initWithLoaiSkill(LoaiSpecialSkill kind, b2World* world, int 
 
 void SpecialSkill::setBox2D() {
     if (!world || body) return;
-    if (world->IsLocked()) {
-        engine::log("SpecialSkill: no body made inside the world step");
-        return;
-    }
     bodyShape.m_p.Set(0, 0);
     bodyShape.m_radius = 215.0f / kPixelsPerMetre;
 
@@ -94,12 +91,9 @@ void SpecialSkill::setBox2D() {
     fixtureDef.restitution = 1;
 
     bodyDef.type = b2_dynamicBody;
-    bodyDef.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<engine::Node*>(this));
-    bodyDef.position.Set(getPositionX() / kPixelsPerMetre, getPositionY() / kPixelsPerMetre);
     bodyDef.gravityScale = 0;
 
-    body = world->CreateBody(&bodyDef);
-    body->CreateFixture(&fixtureDef);
+    body = createNodeBody(world, this, bodyDef, fixtureDef, "SpecialSkill");
 }
 
 void SpecialSkill::playAction(SpecialSkillAction action) {
@@ -132,12 +126,7 @@ engine::Size SpecialSkill::getSize() {
     return size;
 }
 
-void SpecialSkill::destroyBody() {
-    if (!world || !body) return;
-    if (world->IsLocked()) return;  // never the case in an update; kept for the next one
-    world->DestroyBody(body);
-    body = nullptr;
-}
+void SpecialSkill::destroyBody() { destroyNodeBody(world, body); }
 
 void SpecialSkill::update(float) {
     if (lastSpecialSkillState != specialSkillState) {
