@@ -1,6 +1,7 @@
 // Spawning from a chunk's spawn points, the flier's companion, and the level's pool.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "LevelFixture.h"
@@ -9,6 +10,7 @@
 #include "engine/tilemap/TileMap.h"
 #include "game/gameplay/Monster.h"
 #include "game/gameplay/Ninja.h"
+#include "game/gameplay/SceneController.h"
 
 using namespace engine;
 using leveltest::LevelTest;
@@ -160,6 +162,27 @@ TEST_F(Spawning, ALevelNumberOutsideOneToSevenUsesMapOnesListAndBecomesOne) {
             EXPECT_TRUE(name == 12 || name == 7 || name == 18) << name;
         }
         EXPECT_EQ(level->getCurrentLevel(), 1);
+    }
+}
+
+// A damaged save's level counts as the nearest of 1..7, and the level difference a monster
+// or the boss is made with is never the result of an overflow.
+TEST_F(Spawning, AStoredHeroLevelOutsideOneToSevenCountsAsTheNearestEnd) {
+    struct Case {
+        int stored, map, difference;
+    } cases[] = {{INT_MIN, 1, 0}, {INT_MIN, 7, -6}, {INT_MAX, 1, 6}, {9, 2, 5}, {0, 3, -2}, {-4, 1, 0}, {4, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.stored << " on map " << c.map);
+        KeyValueStore::instance().setIntegerForKey("NINJA_LEVEL", c.stored);
+        startLevel(c.map);
+        Monster* walker = level->getMonsterCache(GameScene::getMonsterOfLevel(c.map)[0]);
+        ASSERT_NE(walker, nullptr);
+        EXPECT_FLOAT_EQ(walker->getChenhLech(), float(c.difference));
+        level->getSceneController()->addBoss(c.map);
+        Monster* boss = level->getSceneController()->getBoss();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_FLOAT_EQ(boss->getChenhLech(), float(c.difference));
+        restart();
     }
 }
 
