@@ -192,21 +192,23 @@ void MenuScene::clickButtonPlay(engine::Widget*, TouchType type) {
         showEditBox();
         return;
     }
+    // The marks are written only with a hand-over that was made: a second button released
+    // in the same frame is refused and must not change where the first one leads.
+    const bool firstRun = store().getIntegerForKey(kShowIntro, 0) == 0;
+    if (!LoadScene::handOver(firstRun ? SceneType::Help : SceneType::Shop, SceneType::Menu)) return;
     store().setBoolForKey(kIsHelp, false);
-    if (store().getIntegerForKey(kShowIntro, 0) == 0) {
-        store().setIntegerForKey(kShowIntro, 1);
-        LoadScene::handOver(SceneType::Help, SceneType::Menu);
-    } else {
-        LoadScene::handOver(SceneType::Shop, SceneType::Menu);
-    }
+    if (firstRun) store().setIntegerForKey(kShowIntro, 1);
 }
 
 void MenuScene::clickButtonHelp(engine::Widget*, TouchType type) {
     if (!ended(type)) return;
-    // Marked before the name is asked for, so that OK opens the intro as help.
-    store().setBoolForKey(kIsHelp, true);
-    if (!store().getStringForKey(kUserName, "").empty()) LoadScene::handOver(SceneType::Help, SceneType::Menu);
-    else showEditBox();
+    if (store().getStringForKey(kUserName, "").empty()) {
+        // Marked before the name is asked for, so that OK opens the intro as help.
+        store().setBoolForKey(kIsHelp, true);
+        showEditBox();
+        return;
+    }
+    if (LoadScene::handOver(SceneType::Help, SceneType::Menu)) store().setBoolForKey(kIsHelp, true);
 }
 
 void MenuScene::clickButtonSetting(engine::Widget*, TouchType type) {
@@ -245,14 +247,14 @@ void MenuScene::clickButonOk(engine::Widget*, TouchType type) {
             vietnamese ? "Vui lòng không để trống" : "You must enter your name", "");
         return;
     }
+    // The intro opens as help, or as the first run's intro, or not at all. A refused
+    // hand-over (another button released in this frame already left) changes nothing.
+    const bool asHelp = store().getBoolForKey(kIsHelp, false);
+    const bool firstRun = !asHelp && store().getIntegerForKey(kShowIntro, 0) == 0;
+    if ((asHelp || firstRun) && !LoadScene::handOver(SceneType::Help, SceneType::Menu)) return;
     store().setStringForKey(kUserName, name);
     removeEditBox();
-    if (store().getBoolForKey(kIsHelp, false)) {
-        LoadScene::handOver(SceneType::Help, SceneType::Menu);
-    } else if (store().getIntegerForKey(kShowIntro, 0) == 0) {
-        store().setIntegerForKey(kShowIntro, 1);
-        LoadScene::handOver(SceneType::Help, SceneType::Menu);
-    }
+    if (firstRun) store().setIntegerForKey(kShowIntro, 1);
 }
 
 void MenuScene::clickButonCancel(engine::Widget*, TouchType type) {

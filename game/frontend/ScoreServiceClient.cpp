@@ -1,6 +1,5 @@
 #include "game/frontend/ScoreServiceClient.h"
 
-#include <cctype>
 #include <optional>
 
 #include "engine/base/Log.h"
@@ -45,11 +44,16 @@ std::string storedString(const char* key) {
     return engine::KeyValueStore::instance().getStringForKey(key, "");
 }
 
+// Explicit ASCII ranges rather than <cctype>, whose answers follow the process locale: under
+// a Latin-1 locale std::isalnum takes the bytes of "ệ" for letters and would send them raw.
+bool isAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 bool isUnreserved(unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~';
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == '-' || c == '_' || c == '.' || c == '~';
 }
 
-bool isHexDigit(unsigned char c) { return std::isxdigit(c) != 0; }
+bool isHexDigit(unsigned char c) { return isAsciiDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 }  // namespace
 
@@ -68,8 +72,8 @@ std::string ScoreServiceClient::postAddress(const std::string& userId, const std
     if (!userId.empty()) url += "&" + pair("uid", UrlEncode(userId));
     url += "&" + pair("name", UrlEncode(userName)) + "&" + pair("sc", std::to_string(score)) + "&" +
            pair("tk", token(score));
-    // Every value is encoded already, so no blank is left; the pass stays as the service
-    // has always been sent it.
+    // Every value is encoded already, so only a blank in the configured host could be
+    // left; the pass sends it as %20 rather than cut the address there.
     return ReplaceString(url, " ", "%20");
 }
 

@@ -1,5 +1,7 @@
 #include "game/gameplay/BossController.h"
 
+#include <cmath>
+
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "game/gameplay/Monster.h"
@@ -26,7 +28,11 @@ BossController::~BossController() = default;
 bool BossController::init() { return Component::init(); }
 
 float BossController::randFloat(float a, float b) {
-    return (b - a) * (static_cast<float>(engine::systemRand()) / 2147483648.0f) + a;
+    // In double, so that the largest draws stay below b; the float that holds the result
+    // can still round up to b, and then it takes the float just below b.
+    const double r = (double(b) - double(a)) * (double(engine::systemRand()) / 2147483648.0) + double(a);
+    const float result = static_cast<float>(r);
+    return result < b || !(a < b) ? result : std::nextafter(b, a);
 }
 
 void BossController::onEnter() {

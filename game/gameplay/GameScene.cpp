@@ -104,6 +104,11 @@ GameScene* GameScene::getInstance() { return _gameScene; }
 
 bool GameScene::initWithMap(int map) {
     if (!init()) return false;
+    if (map < 1 || map > 7) {
+        // Only maps 1..7 have chunks: another number would build a level with no ground.
+        engine::log("GameScene: there is no map %d, building map 1", map);
+        map = 1;
+    }
     SoundManager::preloadMusicAndSound();
     dialogGame = nullptr;
     dialogShown = false;

@@ -88,8 +88,10 @@ void GameScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
 }
 
 void GameScene::pauseChildren() {
+    // The pause panel keeps running too: an end step that comes while it is sliding in
+    // must not freeze it part-way, off its buttons' places.
     for (engine::Node* child : getChildren())
-        if (child->getTag() != BodyTag::HudButton) child->pause();
+        if (child->getTag() != BodyTag::HudButton && child->getTag() != kLayerTag) child->pause();
 }
 
 void GameScene::resumeChildren() {
@@ -97,7 +99,9 @@ void GameScene::resumeChildren() {
 }
 
 void GameScene::pausePlay() {
-    if (gameState != GameState::Paused) {
+    // The panel itself says whether the level is paused: an end step that came while it
+    // was up changed the state but left the panel, which the next press must close.
+    if (!getChildByTag(kLayerTag)) {
         gameState = GameState::Paused;
         if (dialogGame) dialogGame->pause();
         pauseChildren();
@@ -179,7 +183,9 @@ void GameScene::gameWin() {
 }
 
 void GameScene::winStep() {
-    if (gameState == GameState::Won || gameState == GameState::Over) return;
+    // Once per level: the steps queued during the wait, and any that come after a pause
+    // panel changed the state, find the conversation already shown and do nothing.
+    if (dialogShown || gameState == GameState::Won || gameState == GameState::Over) return;
     pauseChildren();
     gameState = GameState::Won;
     buttonSkill->setVisible(false);
@@ -192,7 +198,9 @@ void GameScene::winStep() {
 
 void GameScene::gameOver() {
     engine::log("GameOver");
-    if (gameState == GameState::Over) return;
+    // Once per level, and never over a won level: a hero who dies just before the win
+    // step keeps the win, its unlocked map and its gold as they were saved.
+    if (dialogShown || gameState == GameState::Over) return;
     creditMoney();
     pauseChildren();
     gameState = GameState::Over;
@@ -222,4 +230,7 @@ void GameScene::showConversation(Dialogue::DialogType kind) {
     if (!dialogGame) return;
     dialogGame->setPosition(winSize.width / 2, 100);
     addChild(dialogGame, kConversationZ);
+    // Opened under the pause panel, it waits for the panel to close, as a box open before
+    // the pause would.
+    if (getChildByTag(kLayerTag)) dialogGame->pause();
 }

@@ -2,6 +2,7 @@
 // monster drawn from the map's spawn list, reused from the level's pool or made anew. A
 // flier also brings a walking companion, unless the companion drawn is one of the
 // fliers that come alone.
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Random.h"
@@ -88,9 +89,9 @@ Monster* GameScene::getMonsterCache(int name) {
         monster->reset();
         return monster;
     }
-    const int heroLevel = ninja ? ninja->getLevel() : 1;
-    Monster* monster =
-        Monster::createMonsterWithName(static_cast<Monster::MonsterName>(name), world, heroLevel - currentLevel);
+    const int64_t heroLevel = ninja ? ninja->getLevel() : 1;
+    Monster* monster = Monster::createMonsterWithName(static_cast<Monster::MonsterName>(name), world,
+                                                      Monster::levelDifference(heroLevel, currentLevel));
     if (monster) monsterPool.pushBack(monster);
     return monster;
 }

@@ -1,5 +1,7 @@
 #include "game/gameplay/Monster.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <sstream>
 
@@ -55,6 +57,10 @@ float gravityScale(Name name) {
 }
 
 }  // namespace
+
+int Monster::levelDifference(int64_t heroLevel, int64_t map) {
+    return static_cast<int>(std::clamp<int64_t>(heroLevel - map, INT_MIN, INT_MAX));
+}
 
 Monster* Monster::createMonsterWithName(MonsterName name, b2World* world, int levelDifference) {
     Monster* monster = new Monster();

@@ -20,6 +20,7 @@
 #pragma once
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ public:
     /// A new monster of name with a body in world, level difference = hero level minus
     /// map; handed to the release pool, or null when initialisation fails.
     static Monster* createMonsterWithName(MonsterName name, b2World* world, int levelDifference);
+    /// The hero's level minus the map's, worked out in 64 bits and kept within int.
+    static int levelDifference(int64_t heroLevel, int64_t map);
     /// Leaves the body alone: the level's teardown destroys every body.
     ~Monster() override;
 

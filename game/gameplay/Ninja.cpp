@@ -79,9 +79,10 @@ bool Ninja::initWithWorld(b2World* world) {
     engine::log("loadinfo giap=%d", giap);
     const int amkhi = store().getIntegerForKey("NINJA_AMKHI_SELECTED", 0);
     engine::log("loadinfo amkhi=%d", amkhi);
-    const int level = store().getIntegerForKey("NINJA_LEVEL", 1);
+    const int level = storedLevel();
     engine::log("loadinfo level=%d", level);
-    const int map = store().getIntegerForKey("NINJA_MAP", 1);
+    // 1..7, or 0 after a reset of the items.
+    const int map = std::clamp(store().getIntegerForKey("NINJA_MAP", 1), 0, 7);
     engine::log("loadinfo map=%d", map);
     const int skill = store().getIntegerForKey("NINJA_SKILL_SELECTED", 0);
     engine::log("loadinfo skill=%d", skill);

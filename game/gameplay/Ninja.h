@@ -198,6 +198,8 @@ public:
     void setLevel(int level);
     /// The level reached, read from the store while the cached one is outside 1..7.
     int getLevel();
+    /// The stored level, a value outside 1..7 counted as the nearest end.
+    static int storedLevel();
     /// Maximum health of armour kind: 200, 300, 400, 500 + 20 per armour star; 0 otherwise.
     float getHeathIndexByArmor(LoaiGiap kind);
     /// Weapon attack of kind without stars; 0 for another kind.

@@ -32,15 +32,19 @@ const Sealed kGold{"NINJA_MONEY", 50, "lasdjfsjd", "wofiwjeflks"};
 const Sealed kRankScore{"NinjaScore", 0, "awkjeawnc", "qowiuerknkacns"};
 constexpr int kTampered = 50;
 constexpr int kMaxStars = 15;
+constexpr int kHighestLevel = 7;
 
 // Summed in 64 bits so that no value overflows; wherever the int sum did not overflow
 // the text is the same, so digests already stored keep matching.
 std::string sealOf(int nonce, int value) { return md5(std::to_string(int64_t(nonce) + int64_t(value))); }
 
+// A sealed value below 0 (never written so, but a damaged save may hold one) reads as 0:
+// gold and rank score are never negative, and every later sum starts from there.
 int readSealed(const Sealed& s) {
     const int nonce = store().getIntegerForKey(s.nonce, 0);
     const int value = store().getIntegerForKey(s.value, s.fallback);
-    return sealOf(nonce, value) == store().getStringForKey(s.digest, "") ? value : kTampered;
+    if (sealOf(nonce, value) != store().getStringForKey(s.digest, "")) return kTampered;
+    return std::max(value, 0);
 }
 
 void writeSealed(const Sealed& s, int value) {
@@ -62,12 +66,15 @@ const int kWeaponPrices[] = {0, 50, 100, 300, 600, 1000};
 const int kArmourPrices[] = {10, 200, 500, 1000};
 const int kSkillPrices[] = {0, 500, 1500, 3000};
 
+// The owned kind of a group as stored, within 0..last: a damaged save's kind above the
+// last counts as the last (nothing owned is lost), one below 0 as 0.
+int ownedKind(const char* ownedKey, int last) { return std::clamp(store().getIntegerForKey(ownedKey, 0), 0, last); }
+
 // The owned kind caps the choice; a kind outside the group (only a damaged save gives
 // one) is taken as 0, since it has no skin, picture or maximum health.
 int chosenKind(int kind, const char* ownedKey, int last) {
-    const int owned = store().getIntegerForKey(ownedKey, 0);
-    const int chosen = kind <= owned ? kind : owned;
-    return chosen >= 0 && chosen <= last ? chosen : 0;
+    if (kind < 0 || kind > last) return 0;
+    return std::min(kind, ownedKind(ownedKey, last));
 }
 
 }  // namespace
@@ -150,9 +157,9 @@ void Ninja::selectSkill(SpecialSkill::LoaiSpecialSkill kind) {
     setLoaiSkill(SpecialSkill::LoaiSpecialSkill(chosen));
 }
 
-int Ninja::getMaxAmKhi() { return store().getIntegerForKey("NINJA_AMKHI", 0); }
-int Ninja::getMaxGiap() { return store().getIntegerForKey("NINJA_GIAP", 0); }
-int Ninja::getMaxSkill() { return store().getIntegerForKey("NINJA_SKILL", 0); }
+int Ninja::getMaxAmKhi() { return ownedKind("NINJA_AMKHI", 5); }
+int Ninja::getMaxGiap() { return ownedKind("NINJA_GIAP", 3); }
+int Ninja::getMaxSkill() { return ownedKind("NINJA_SKILL", 3); }
 void Ninja::setMaxAmKhi(int kind) { store().setIntegerForKey("NINJA_AMKHI", kind); }
 void Ninja::setMaxGiap(int kind) { store().setIntegerForKey("NINJA_GIAP", kind); }
 void Ninja::setMaxSkill(int kind) { store().setIntegerForKey("NINJA_SKILL", kind); }
@@ -192,8 +199,14 @@ bool Ninja::updateStarSkill() {
 void Ninja::setLevel(int level) { store().setIntegerForKey("NINJA_LEVEL", level); }
 
 int Ninja::getLevel() {
-    if (cachedLevel < 1 || cachedLevel > 7) cachedLevel = store().getIntegerForKey("NINJA_LEVEL", 1);
+    if (cachedLevel < 1 || cachedLevel > kHighestLevel) cachedLevel = storedLevel();
     return cachedLevel;
+}
+
+int Ninja::storedLevel() {
+    // Only levels 1..7 are ever written; a damaged save's other value counts as the
+    // nearest, so that the level differences built from it stay small.
+    return std::clamp(store().getIntegerForKey("NINJA_LEVEL", 1), 1, kHighestLevel);
 }
 
 float Ninja::getHeathIndexByArmor(LoaiGiap kind) {

@@ -1,5 +1,7 @@
 #include "game/gameplay/SceneController.h"
 
+#include <cstdint>
+
 #include "engine/base/Log.h"
 #include "game/gameplay/BossController.h"
 #include "game/gameplay/GameScene.h"
@@ -56,10 +58,10 @@ void SceneController::addBoss(int level) {
     auto* owner = getOwner();
     if (!owner || level < 1 || level > 7) return;
     auto* hero = dynamic_cast<Ninja*>(owner->getChildByTag(1));
-    const int heroLevel = hero ? hero->getNinjaLevel() : 1;
+    const int64_t heroLevel = hero ? hero->getNinjaLevel() : 1;
     // The boss of map k is name k - 1.
     boss = Monster::createMonsterWithName(static_cast<Monster::MonsterName>(level - 1), GameScene::getWorld(),
-                                          heroLevel - level);
+                                          Monster::levelDifference(heroLevel, level));
     if (!boss) return;
     owner->addChild(boss.get(), 10);
     boss->playRunAnimation();

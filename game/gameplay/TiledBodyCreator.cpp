@@ -178,7 +178,7 @@ std::unique_ptr<FixtureDef> TiledBodyCreator::createFixture(const ValueMap& prop
     if (valueAt(properties, "type").asString() == "Circle") kind = Kind::Circle;
     switch (kind) {
         case Kind::Polygon:
-            // The game's own trace line; kept as it always was.
+            // The one-word trace line a polygon object writes: intended, not a leftover.
             engine::log("test");
             return createPolygon(properties);
         case Kind::Polyline: return createPolyline(properties);

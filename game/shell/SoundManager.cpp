@@ -86,9 +86,8 @@ static_assert(std::size(kEffects) == EffectCount, "one table row per effect func
 
 engine::AudioEngine& audio() { return engine::AudioEngine::instance(); }
 
-// Deliberate change: the switches used to be written but never read back, so a player who
-// turned the sound or the music off found both on again at the next launch. They are now
-// read from the store on first use (default on); everything else keeps its old behaviour.
+// The switches are read from the store on first use (default on), so that a player who
+// turned the sound or the music off finds them off again at the next launch.
 void readSwitches() {
     if (isReadSwitches) return;
     isReadSwitches = true;
@@ -131,7 +130,9 @@ void SoundManager::preloadMusicAndSound() {
     readSwitches();
     if (checkMusic != 0 && !isPreloadedMusic) {
         isPreloadedMusic = true;
-        audio().preloadEffect(kMusicFile);  // through the effect preloader, as it always was
+        // The engine has one preloader, the effects' one: it decodes the music file ahead
+        // of the level's first background() call.
+        audio().preloadEffect(kMusicFile);
     }
     if (checkSound != 0 && !isPreloadedSound) {
         isPreloadedSound = true;

@@ -236,6 +236,10 @@ void ShopScene::onKeyReleased(engine::KeyCode keyCode, engine::Event*) {
 
 void ShopScene::showHelp() {
     if (store().getBoolForKey("ShowHelp", false)) return;
+    // Step 1 points at the buy button. When weapon 1's preview does not offer it (weapon 1
+    // already owned: a save that never finished the tutorial) no touch could end the step,
+    // and home and continue would stay blocked, so the tutorial ends here.
+    if (currentHelpIndex == 1 && !btnUpdate->isVisible()) currentHelpIndex = 2;
     isHelpShowing = true;
     if (currentHelpIndex == 0) {
         muiten1->setVisible(true);

@@ -4,6 +4,8 @@
 // at a time, the refusal sound every time), the first preview, and the refresh that gives
 // every item button the picture of its state. Everything bought is stored by the hero's
 // profile at once; what follows a purchase is only shown.
+#include <algorithm>
+
 #include "engine/actions/Animate.h"
 #include "engine/actions/Blink.h"
 #include "engine/actions/RemoveSelf.h"
@@ -44,10 +46,16 @@ engine::Animate* playOnce(const engine::Vector<engine::SpriteFrame*>& frames, fl
 // What to preview after the last kind of a group was bought or raised to 15 stars: the
 // kind after the equipped one in another group that is not yet at its last kind. It may
 // be owned already (the equipped kind can lie below the owned one); previewing equips it.
+// The equipped kind of each group, never above the owned one: a damaged save may equip a
+// kind it does not own, and the kind after it would belong to another group.
+int equippedWeapon() { return std::min(int(ninja_shop->getLoaiAmKhi()), ninja_shop->getMaxAmKhi()); }
+int equippedArmour() { return std::min(int(ninja_shop->getLoaiGiap()), ninja_shop->getMaxGiap()); }
+int equippedSkill() { return std::min(int(ninja_shop->getLoaiSkill()), ninja_shop->getMaxSkill()); }
+
 int suggestionAfter(ShopGroup group) {
-    const int w = int(ninja_shop->getLoaiAmKhi());
-    const int a = int(ninja_shop->getLoaiGiap());
-    const int s = int(ninja_shop->getLoaiSkill());
+    const int w = equippedWeapon();
+    const int a = equippedArmour();
+    const int s = equippedSkill();
     switch (group) {
         case ShopGroup::Weapon: return a <= 2 ? 6 + a : s <= 2 ? 9 + s : 5;
         case ShopGroup::Armour: return w <= 4 ? 1 + w : s <= 2 ? 9 + s : 8;
@@ -251,9 +259,9 @@ void ShopScene::showUpdateEffect(const engine::Vec2& position) {
 
 void ShopScene::sugguestUpdate() {
     Ninja* hero = ninja_shop;
-    if (hero->getMaxAmKhi() <= 4) changeSelectedItem(int(hero->getLoaiAmKhi()) + 1);
-    else if (hero->getMaxGiap() <= 2) changeSelectedItem(int(hero->getLoaiGiap()) + 6);
-    else if (hero->getMaxSkill() <= 2) changeSelectedItem(int(hero->getLoaiSkill()) + 9);
+    if (hero->getMaxAmKhi() <= 4) changeSelectedItem(equippedWeapon() + 1);
+    else if (hero->getMaxGiap() <= 2) changeSelectedItem(equippedArmour() + 6);
+    else if (hero->getMaxSkill() <= 2) changeSelectedItem(equippedSkill() + 9);
     else changeSelectedItem(int(ShopItemIndex::CurrentWeapon));
 }
 

@@ -107,6 +107,29 @@ TEST_F(DialogueTest, TypewriterAddsOneWholeCharacterPerStepAndStopsAtTheEnd) {
     EXPECT_EQ(label->getString(), Dialogue::substr(lineOf(Kind::Intro, 1, 2, 1), 1));
 }
 
+// At 60 frames a second a character takes three frames (0.05 s). The time since the last
+// character carries over from the box before, so a box that follows a finished one shows
+// its first character on its very first frame.
+TEST_F(DialogueTest, AtSixtyFramesASecondABoxTypesEveryThirdFrameFromItsFirstFrame) {
+    engine::Layer* layer = runLayer();
+    Dialogue* first = openDialog(layer, Kind::Pass, 1);
+    const std::string firstLine = lineOf(Kind::Pass, 1, 0, 0);
+    engine::Label* label = labelOf(first);
+    frames(int(engine::utf8::length(firstLine)) * 3 + 10);
+    EXPECT_EQ(label->getString(), firstLine);
+
+    Dialogue* box = openDialog(layer, Kind::Win, 7);
+    const std::string line = lineOf(Kind::Win, 7, 0, 0);
+    label = labelOf(box);
+    const int count = static_cast<int>(engine::utf8::length(line));
+    ASSERT_GT(count, 3);
+    for (int frame = 1; frame <= 3 * count; ++frame) {
+        frames(1);
+        const int shown = (frame - 1) / 3 + 1;
+        ASSERT_EQ(label->getString(), Dialogue::substr(line, shown)) << "frame " << frame;
+    }
+}
+
 TEST_F(DialogueTest, NextOnTouchDownShowsTheNextLineWholeThenTypesItAgain) {
     engine::Layer* layer = runLayer();
     Dialogue* box = openDialog(layer, Kind::Win, 7);

@@ -8,10 +8,12 @@
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
+#include "engine/core/View.h"
 #include "engine/io/AssetLocator.h"
 #include "engine/scene/FrameCache.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/services/RecordingHostBridge.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/LoadScene.h"
 #include "game/shell/PlistManager.h"
@@ -250,6 +252,46 @@ TEST_F(LoadSceneTest, TheLaunchLoadsTheResidentAndMenuSheetsAndUnloadsNothing) {
     for (const char* s : {"Ninja", "NinjaSkill", "NoiChuyen", "Game", "TiengNhat", "Bosung", "NinjaMenu"})
         EXPECT_EQ(events.count(std::string("addSheet ") + s + ".plist"), 1) << s;
     EXPECT_EQ(Director::getInstance()->getRunningScene(), built);
+    EXPECT_EQ(AssetLocator::instance().searchPaths().size(), 9u);
+}
+
+// The launch's steps in their order: a view titled "My Game" only when the engine has
+// none, 60 frames a second, the stretched 960 x 640 design, the loading sheet, the nine
+// search paths in order, the banner and then the first loading scene.
+TEST_F(LoadSceneTest, TheLaunchSetsUpTheViewTheSearchPathsAndTheBannerInOrder) {
+    AssetLocator::instance().reset();
+    AssetLocator::instance().setRoot(dir);
+    FrameCache::instance().removeSheet("Loading.plist");  // the launch loads it
+    auto* director = Director::getInstance();
+    director->setView(nullptr);
+    engine::RecordingHostBridge host;
+    host.addMethods(BRIGHTFALL_HOST_CLASS, {"showBanner", "hideBanner", "showInterstitital", "clickBackOnMenuScene"});
+    LogCapture log;
+    EventRecorder events;
+    AppDelegate app;
+    ASSERT_TRUE(app.launch());
+
+    ASSERT_NE(director->getView(), nullptr);
+    EXPECT_EQ(director->getView()->getTitle(), "My Game");
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    EXPECT_EQ(director->getView()->getDesignResolutionSize(), Size(960, 640));
+    EXPECT_EQ(director->getView()->getResolutionPolicy(), ResolutionPolicy::ExactFit);
+    EXPECT_EQ(AssetLocator::instance().searchPaths(),
+              (std::vector<std::string>{"Resources", "fonts", "sound", "Map", "map1", "map2", "map3", "map4", "map5"}));
+    EXPECT_TRUE(log.has("Bat dau game"));
+
+    std::vector<std::string> order;
+    for (const std::string& e : events.events())
+        if (e == "addSheet Loading.plist" || e.rfind("host call ", 0) == 0 || e == "replaceScene") order.push_back(e);
+    EXPECT_EQ(order, (std::vector<std::string>{"addSheet Loading.plist", "host call showBanner", "replaceScene"}));
+
+    // An engine that already has a view keeps it.
+    View* own = View::createHeadless("own");
+    director->setView(own);
+    AssetLocator::instance().setSearchPaths({});
+    AppDelegate again;
+    ASSERT_TRUE(again.launch());
+    EXPECT_EQ(director->getView(), own);
     EXPECT_EQ(AssetLocator::instance().searchPaths().size(), 9u);
 }
 

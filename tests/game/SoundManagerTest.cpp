@@ -166,7 +166,7 @@ TEST_F(SoundManagerTest, PreloadsRunOnceEachAndOnlyWhileTheirSwitchIsOn) {
     EXPECT_EQ(audio->preloadedEffects(), kLevelPreloads);
 }
 
-// Deliberate change from the old game, which forgot both switches at every launch.
+// A player's choice of switches is stored and read back at the next launch.
 TEST_F(SoundManagerTest, SwitchesAreStoredAndSurviveARelaunch) {
     EXPECT_EQ(SoundManager::getIsSound(), 1);  // nothing stored: on
     EXPECT_EQ(SoundManager::getIsMusic(), 1);

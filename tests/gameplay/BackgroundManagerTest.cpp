@@ -86,6 +86,60 @@ TEST_F(Backgrounds, EachMapFillsItsOwnRowsBehindAndInFrontOfTheGround) {
     }
 }
 
+// Every scenery row of every map: its picture, node, ratio, number of copies, offsets and
+// flip. A node a map leaves out stays empty; copies lie side by side from the left edge.
+TEST_F(Backgrounds, EveryMapsRowsHaveTheirPictureNodeRatioCopiesOffsetsAndFlip) {
+    enum class Y { Bottom, Raised, Top };  // h / 2, h / 2 + 50, 640 - h / 2
+    struct Row {
+        int map;
+        const char* picture;
+        int node;  // 1..5
+        float ratio;
+        int copies;
+        Y y;
+        bool flipped;
+    };
+    const Row rows17[] = {
+        {1, "map1/map1_bg2.png", 1, 0.2f, 3, Y::Bottom, false}, {1, "map1/map1_bg3.png", 2, 0.4f, 3, Y::Bottom, false},
+        {1, "map1/map1_bg4.png", 3, 0.6f, 3, Y::Bottom, false}, {1, "map1/map1_bg5.png", 4, 0.8f, 3, Y::Bottom, false},
+        {2, "map2/map2_bg2.png", 1, 0.4f, 3, Y::Bottom, false}, {2, "map2/map2_bg3.png", 4, 0.6f, 3, Y::Bottom, true},
+        {2, "map2/map2_bg3.png", 5, 0.6f, 3, Y::Top, false},    {3, "map3/map3_bg2.png", 1, 0.2f, 3, Y::Raised, false},
+        {3, "map3/map3_bg3.png", 2, 0.4f, 3, Y::Raised, false}, {3, "map3/map3_bg4.png", 3, 0.6f, 5, Y::Bottom, false},
+        {4, "map4/map4_bg2.png", 1, 0.4f, 3, Y::Bottom, false}, {5, "map5/map5_bg2.png", 1, 0.4f, 3, Y::Bottom, false},
+        {5, "map5/map5_bg4.png", 4, 0.6f, 3, Y::Bottom, false}, {5, "map5/map5_bg3.png", 5, 0.6f, 3, Y::Top, false},
+        {6, "map6/map6_bg2.png", 1, 0.4f, 3, Y::Bottom, false}, {7, "map7/map7_bg2.png", 1, 0.4f, 3, Y::Bottom, false},
+        {7, "map7/map7_bg3.png", 4, 0.6f, 3, Y::Bottom, false},
+    };
+    const int z[5] = {3, 4, 5, 30, 30};
+    for (int map = 1; map <= 7; ++map) {
+        SCOPED_TRACE(testing::Message() << "map " << map);
+        layer->removeAllChildren();
+        bm->setupBackground(map, layer);
+        std::vector<const Row*> used(5, nullptr);
+        for (const Row& r : rows17)
+            if (r.map == map) used[size_t(r.node - 1)] = &r;
+        for (int n = 0; n < 5; ++n) {
+            SCOPED_TRACE(testing::Message() << "parallax" << n + 1);
+            InfiniteParallaxNode* node = rows()[size_t(n)];
+            EXPECT_EQ(node->getLocalZOrder(), z[n]);
+            const Row* r = used[size_t(n)];
+            ASSERT_EQ(node->getEntries().size(), r ? size_t(r->copies) : 0u);
+            for (size_t i = 0; r && i < node->getEntries().size(); ++i) {
+                auto* copy = dynamic_cast<Sprite*>(node->getEntries()[i]->getChild());
+                ASSERT_NE(copy, nullptr);
+                EXPECT_TRUE(endsWith(pictureOf(copy), r->picture)) << pictureOf(copy);
+                EXPECT_EQ(copy->getLocalZOrder(), 0);
+                EXPECT_EQ(copy->isFlippedY(), r->flipped);
+                EXPECT_FALSE(copy->isFlippedX());
+                EXPECT_EQ(node->getEntries()[i]->getRatio(), Vec2(r->ratio, 1));
+                const float w = copy->getContentSize().width, h = copy->getContentSize().height;
+                const float y = r->y == Y::Bottom ? h / 2 : r->y == Y::Raised ? h / 2 + 50 : 640 - h / 2;
+                EXPECT_EQ(node->getEntries()[i]->getOffset(), Vec2(w / 2 + float(i) * w, y)) << "copy " << i;
+            }
+        }
+    }
+}
+
 TEST_F(Backgrounds, MapTwoShowsOnePictureUpsideDownBelowAndUprightAbove) {
     bm->setupBackground(2, layer);
     for (size_t i = 0; i < 3; ++i) {

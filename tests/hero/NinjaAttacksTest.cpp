@@ -134,6 +134,31 @@ TEST_F(NinjaAttacksTest, TheStrikeHopsAndReleasesItsProjectileFourTenthsIntoItsR
     EXPECT_EQ(h->getSpriteFrameName().rfind("ninja1chay", 0), 0u);
 }
 
+// The strike runs its armour's frames at 0.05 s each and then returns to Run: 11 frames
+// for armour 0, 10 for armours 1 to 3.
+TEST_F(NinjaAttacksTest, TheStrikeReturnsToRunWhenItsArmoursFramesEnd) {
+    const struct Case {
+        int armour;
+        float seconds;
+    } cases[] = {{0, 0.55f}, {1, 0.5f}, {2, 0.5f}, {3, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "armour " << c.armour);
+        kv().setIntegerForKey("NINJA_GIAP_SELECTED", c.armour);
+        Ninja* h = hero(makeWorld());
+        h->PlayAction(State::Attack);
+        frames(1);  // the update replays the request and starts the strike again
+        int attackFrames = 0;
+        while (h->getNinjaState() == State::Attack && attackFrames < 120) {
+            frames(1);
+            ++attackFrames;
+        }
+        EXPECT_EQ(h->getNinjaState(), State::Run);
+        EXPECT_NEAR(attackFrames, c.seconds * 60, 1.0) << "frames of 1/60 s from the restart to Run";
+        scene->removeAllChildren();  // the hero and his projectile go before their world
+        world.reset();
+    }
+}
+
 TEST_F(NinjaAttacksTest, AJumpWithinFourTenthsOfTheStrikeCancelsItsProjectile) {
     Ninja* h = hero(makeWorld());
     h->PlayAction(State::Attack);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <tuple>
 
 #include "HeroFixture.h"
 #include "engine/base/RefPtr.h"
@@ -323,7 +324,7 @@ TEST_F(ProfileTest, MaximumHealthAndWeaponAttackByKind) {
     EXPECT_EQ(hero->getAttackIndexByAmKhi(Kind(6)), 0);
 }
 
-TEST_F(ProfileTest, TheLevelIsReadOnceWhileItIsInRange) {
+TEST_F(ProfileTest, TheLevelIsReadOnceAndCountsWithinOneToSeven) {
     kv().setIntegerForKey("NINJA_LEVEL", 3);
     EXPECT_EQ(hero->getLevel(), 3);
     hero->setLevel(5);
@@ -331,11 +332,54 @@ TEST_F(ProfileTest, TheLevelIsReadOnceWhileItIsInRange) {
     EXPECT_EQ(hero->getLevel(), 3) << "this hero has read its level";
     EXPECT_EQ(Ninja::createWithWorld(nullptr)->getLevel(), 5);
 
+    // A stored level outside 1..7 (a damaged save) reads as the nearest end, and is kept.
     engine::RefPtr<Ninja> other(Ninja::createWithWorld(nullptr));
     kv().setIntegerForKey("NINJA_LEVEL", 9);
-    EXPECT_EQ(other->getLevel(), 9);
-    kv().setIntegerForKey("NINJA_LEVEL", 8);
-    EXPECT_EQ(other->getLevel(), 8) << "out of range: read again every time";
+    EXPECT_EQ(other->getLevel(), 7);
+    kv().setIntegerForKey("NINJA_LEVEL", 2);
+    EXPECT_EQ(other->getLevel(), 7) << "read once, like any level";
+}
+
+// What a damaged save can hold, read within the range each number means: the numbers the
+// game subtracts, divides by or indexes with never leave it.
+TEST_F(ProfileTest, StoredNumbersAreReadWithinTheirRanges) {
+    struct Case {
+        const char* key;
+        int stored, read;
+        int (*get)(Ninja&);
+    } cases[] = {
+        {"NINJA_LEVEL", INT_MIN, 1, [](Ninja& n) { return n.getLevel(); }},
+        {"NINJA_LEVEL", INT_MAX, 7, [](Ninja& n) { return n.getLevel(); }},
+        {"NINJA_LEVEL", INT_MIN, 1, [](Ninja& n) { return n.getNinjaLevel(); }},
+        {"NINJA_LEVEL", 8, 7, [](Ninja& n) { return n.getNinjaLevel(); }},
+        {"NINJA_LEVEL", 5, 5, [](Ninja& n) { return n.getNinjaLevel(); }},
+        {"NINJA_MAP", INT_MAX, 7, [](Ninja& n) { return n.getNinjaMap(); }},
+        {"NINJA_MAP", -3, 0, [](Ninja& n) { return n.getNinjaMap(); }},
+        {"NINJA_AMKHI", 9, 5, [](Ninja& n) { return n.getMaxAmKhi(); }},
+        {"NINJA_AMKHI", INT_MIN, 0, [](Ninja& n) { return n.getMaxAmKhi(); }},
+        {"NINJA_GIAP", 4, 3, [](Ninja& n) { return n.getMaxGiap(); }},
+        {"NINJA_SKILL", -1, 0, [](Ninja& n) { return n.getMaxSkill(); }},
+        {"NINJA_SKILL", 3, 3, [](Ninja& n) { return n.getMaxSkill(); }},
+    };
+    for (const Case& c : cases) {
+        kv().setIntegerForKey(c.key, c.stored);
+        engine::RefPtr<Ninja> fresh(Ninja::createWithWorld(nullptr));
+        EXPECT_EQ(c.get(*fresh), c.read) << c.key << " = " << c.stored;
+        EXPECT_EQ(kv().getIntegerForKey(c.key, 0), c.stored) << "the save itself is left as it is";
+        kv().setStringForKey(c.key, "");
+    }
+
+    // Gold and rank score whose digests match a negative value read as 0.
+    for (const auto& [value, nonceKey, digestKey] :
+         {std::tuple{"NINJA_MONEY", "lasdjfsjd", "wofiwjeflks"}, std::tuple{"NinjaScore", "awkjeawnc", "qowiuerknkacns"}}) {
+        kv().setIntegerForKey(value, -40);
+        kv().setIntegerForKey(nonceKey, 7);
+        kv().setStringForKey(digestKey, md5("-33"));
+    }
+    EXPECT_EQ(hero->getRealGold(), 0);
+    EXPECT_EQ(hero->getRealRankScore(), 0);
+    EXPECT_TRUE(hero->updateMoney(5));
+    EXPECT_EQ(hero->getRealGold(), 5);
 }
 
 TEST_F(ProfileTest, ResetClearsTheItemsButKeepsGoldRankScoreAndLevel) {

@@ -282,8 +282,31 @@ TEST_F(ProjectileTest, NoDestructorTouchesABodyWhoseWorldIsGone) {
     scene->addChild(weapon.get());
     scene->addChild(skill.get());
     frames(1);
+    // Each holds one body of the world, whose node it is.
+    ASSERT_EQ(w->GetBodyCount(), 2);
+    const std::pair<engine::Node*, b2Body*> owned[] = {{weapon.get(), weapon->getBody()},
+                                                       {skill.get(), skill->getBody()}};
+    for (const auto& [node, body] : owned) {
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->GetWorld(), w);
+        EXPECT_EQ(reinterpret_cast<engine::Node*>(body->GetUserData().pointer), node);
+    }
+
+    // Destroyed while its world lives, a node leaves its body alone: the body stays in the
+    // world for the teardown to delete, which is why a destructor may run after that.
+    {
+        engine::RefPtr<AmKhi> other(AmKhi::createWithLoaiAmKhi(Kind::PhiTieu1, w, 0));
+        ASSERT_NE(other->getBody(), nullptr);
+        ASSERT_EQ(w->GetBodyCount(), 3);
+    }
+    frames(1);  // the release pool lets it go
+    EXPECT_EQ(w->GetBodyCount(), 3);
+    scene->removeAllChildren();  // leaving the scene is no destruction either
+    EXPECT_EQ(w->GetBodyCount(), 3);
+    EXPECT_EQ(weapon->getBody(), owned[0].second);
+    EXPECT_EQ(skill->getBody(), owned[1].second);
+
     world.reset();  // the level's teardown deletes the world first
-    scene->removeAllChildren();
     weapon.reset();
     skill.reset();
     frames(1);  // under AddressSanitizer a touch of the freed bodies would stop here

@@ -151,7 +151,9 @@ TEST_F(ContactRules, TheBossesThatFlyPassThroughTheGroundAndTheOthersStandOnIt) 
         Name name;
         bool enabled;
     } cases[] = {{Name::BossOng, false}, {Name::BossNhen, false}, {Name::BossCuop, true},
-                 {Name::Heo, true},      {Name::Nhim, true}};
+                 {Name::BossTuong, true}, {Name::Dragon, false},   {Name::BossCao, false},
+                 {Name::BossDragon, false}, {Name::Heo, true},    {Name::Nhim, true},
+                 {Name::Ong, true}};
     for (const Case& c : cases) {
         const b2Vec2 at = nextPlace();
         Monster* m = monsterAt(c.name, at);

@@ -2,10 +2,13 @@
 // run controller.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "LevelFixture.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/gameplay/BossController.h"
 #include "game/gameplay/Monster.h"
@@ -120,6 +123,33 @@ TEST_F(LevelTest, ABossAttacksOneToTwoSecondsAfterItsLastAttackAndNeverOnceDead)
         ASSERT_GE(r, 1);
         ASSERT_LT(r, 2);
     }
+}
+
+// The generator state whose next draw is r: the draw is the state's top 31 bits after one
+// step of X' = (0x5DEECE66D X + 0xB) mod 2^48, and 0x5DEECE66D is odd, so a step can be undone.
+static uint64_t stateBefore(long r) {
+    const uint64_t mask = (uint64_t(1) << 48) - 1, a = 0x5DEECE66DULL;
+    uint64_t inverse = 1;
+    for (int i = 0; i < 6; ++i) inverse *= 2 - a * inverse;  // Newton: a * inverse = 1 mod 2^64
+    const uint64_t next = (uint64_t(r) << 17) | 0x1FFFF;
+    return ((next - 0xB) * inverse) & mask;
+}
+
+TEST_F(LevelTest, TheBossesRandomTimeStaysBelowItsUpperEndForEveryDraw) {
+    struct Case {
+        long draw;
+        float a, b;
+    } cases[] = {{0, 1, 2}, {kSystemRandMax, 1, 2}, {kSystemRandMax - 64, 1, 2}, {kSystemRandMax, 0, 1},
+                 {kSystemRandMax, 100, 101}, {1073741824, 1, 2}};
+    for (const Case& c : cases) {
+        resetSystemRand(stateBefore(c.draw));
+        const float r = BossController::randFloat(c.a, c.b);
+        EXPECT_GE(r, c.a) << "draw " << c.draw;
+        EXPECT_LT(r, c.b) << "draw " << c.draw;
+    }
+    resetSystemRand(stateBefore(1073741824));
+    EXPECT_EQ(BossController::randFloat(1, 2), 1.5f) << "the middle draw gives the middle";
+    resetSystemRand();
 }
 
 TEST_F(LevelTest, AWalkerKeepsTheGroundsPaceOffScreenAndRunsAtItsOwnSpeedOnScreen) {

@@ -92,6 +92,24 @@ TEST_F(LevelTest, TheSkillButtonSpendsItsChargesOneByOneWithACooldownBetween) {
     EXPECT_TRUE(level->getNumberSkill()->isVisible());
 }
 
+TEST_F(LevelTest, TheSkillButtonWaitsSevenTenthsOfASecondBetweenUses) {
+    KeyValueStore::instance().setIntegerForKey("NINJA_SKILL_SELECTED", 3);
+    startLevel(1);
+    keepHeroAfloat();
+    frames(7);
+    GameScene::getNinja()->setNinjaMana(0);
+    ASSERT_EQ(level->getSpecialSkillCount(), 4);
+    tap(kSkillButton);
+    ASSERT_EQ(level->getSpecialSkillCount(), 3);
+    EXPECT_NEAR(level->getTimeCountSkill(), 0.7f, 2.0f / 60);
+    run(0.6f);
+    tap(kSkillButton);  // about 0.65 s after the use: let through
+    EXPECT_EQ(level->getSpecialSkillCount(), 3);
+    run(0.05f);
+    tap(kSkillButton);  // about 0.73 s: the button's again
+    EXPECT_EQ(level->getSpecialSkillCount(), 2);
+}
+
 TEST_F(LevelTest, TheSkillButtonLetsTouchesThroughOutsidePlayOrForADeadHero) {
     startLevel(1);
     frames(7);

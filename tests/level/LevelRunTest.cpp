@@ -315,8 +315,10 @@ TEST_F(LevelTest, ALevelThatNeverEntersIsDestroyedWithItsWorld) {
 }
 
 TEST_F(LevelTest, ALevelWithOneChunkKeepsRunningOnItAndOneWithNoneIsLostByTheFall) {
-    AssetLocator::instance().addSearchPath(testenv::fixture("gameplay/levels"));
-    startLevel(9);  // a single chunk: no next one
+    // Map 1's chunks from a folder that holds only its chunk 2, then from one with none.
+    AssetLocator::instance().setRoot(testenv::fixture("gameplay/levels/one-chunk"));
+    AssetLocator::instance().setSearchPaths({});
+    startLevel(1);  // a single chunk: no next one
     TileMap* only = level->getCurrentChunk();
     ASSERT_NE(only, nullptr);
     EXPECT_EQ(level->getNextChunk(), nullptr);
@@ -326,9 +328,30 @@ TEST_F(LevelTest, ALevelWithOneChunkKeepsRunningOnItAndOneWithNoneIsLostByTheFal
     EXPECT_EQ(level->getGameState(), State::Playing);
 
     restart();
-    startLevel(10);  // no chunk at all: nothing to stand on
+    AssetLocator::instance().setRoot(testenv::fixture("gameplay/levels"));
+    AssetLocator::instance().setSearchPaths({});
+    startLevel(1);  // no chunk at all: nothing to stand on
     EXPECT_EQ(level->getCurrentChunk(), nullptr);
     EXPECT_EQ(level->getNextChunk(), nullptr);
     run(3.0f);
     EXPECT_EQ(level->getGameState(), State::Over);
+}
+
+// Only maps 1..7 exist: a level asked for with any other number (no caller does, but the
+// loading screen's level is an int) is map 1's, ground and all, not a fall into nothing.
+TEST_F(LevelTest, ALevelBuiltForAMapOutsideOneToSevenBuildsMapOne) {
+    for (int map : {0, 8, -3, INT_MAX}) {
+        SCOPED_TRACE(map);
+        LogCapture log;
+        startLevel(map);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->getCurrentLevel(), 1);
+        EXPECT_EQ(log.countContaining(formatString("map %d", map)), 1) << "one line naming the bad map";
+        ASSERT_NE(level->getCurrentChunk(), nullptr);
+        EXPECT_EQ(level->getCurrentChunk()->getFileName(), "map1/map1_1.tmx");
+        ASSERT_NE(level->getNextChunk(), nullptr);
+        run(2.0f);
+        EXPECT_EQ(level->getGameState(), State::Playing) << "the hero runs on map 1's ground";
+        restart();
+    }
 }

@@ -1,14 +1,18 @@
 // Spawning from a chunk's spawn points, the flier's companion, and the level's pool.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <set>
 
 #include "LevelFixture.h"
 #include "engine/base/Random.h"
+#include "engine/scene/Component.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/tilemap/TileMap.h"
 #include "game/gameplay/Monster.h"
 #include "game/gameplay/Ninja.h"
+#include "game/gameplay/SceneController.h"
 
 using namespace engine;
 using leveltest::LevelTest;
@@ -150,6 +154,88 @@ TEST_F(Spawning, OnMapsThreeAndFourAFliersCompanionMayBeAFlierOnItsOwnController
     }
 }
 
+// The system generator as its header states it, to replay the spawner's draws.
+struct Generator {
+    uint64_t x;
+    long next() {
+        x = (0x5DEECE66DULL * x + 0xB) & ((uint64_t(1) << 48) - 1);
+        return long(x >> 17);
+    }
+};
+
+bool isFlier(int name) { return name == 10 || name == 18 || name == 19 || name >= 23; }
+
+int runControllers(Monster* m) {
+    int n = 0;
+    for (Component* c : m->getComponents()) n += c->getName() == "RunMonsterController";
+    return n;
+}
+
+// Each spawn point draws, in this order: the monster's name; for a flier, the draw its
+// creation makes, its height, then its companion's name and, for a new flier companion,
+// that one's creation draw. Replayed draw by draw over sixty points of every map.
+TEST_F(Spawning, EachPointDrawsNameHeightAndCompanionInOrderAndLeavesOutTheLoneFliersCompanions) {
+    const std::set<int> alone = {10, 18, 19, 25, 26};
+    std::vector<Vec2> points;
+    for (int i = 0; i < 60; ++i) points.emplace_back(100.0f + 40.0f * float(i), 200.0f);
+    for (int map = 1; map <= 7; ++map) {
+        SCOPED_TRACE(testing::Message() << "map " << map);
+        startLevel(map);
+        const std::vector<int>& list = GameScene::getMonsterOfLevel(map);
+        const uint64_t start = 0x5A17ULL * uint64_t(map);
+        resetSystemRand(start);
+        Generator g{start};
+        const std::vector<Monster*> added = spawn(chunkWith(&points, 1000));
+        std::set<int> companionsLeftOut, companionsPlaced;
+        size_t k = 0;
+        for (const Vec2& p : points) {
+            const int name = list[size_t(g.next()) % list.size()];
+            ASSERT_LT(k, added.size());
+            Monster* m = added[k++];
+            ASSERT_EQ(int(m->getMonsterName()), name) << "at x " << p.x;
+            if (!isFlier(name)) {
+                EXPECT_EQ(m->getPosition(), Vec2(1000 + p.x, p.y));
+                EXPECT_EQ(runControllers(m), 1);
+                continue;
+            }
+            g.next();  // the flier's creation
+            const float height = float(g.next() % 100 + 350);
+            EXPECT_FLOAT_EQ(m->getBody()->GetPosition().y * 32, height) << "at x " << p.x;
+            EXPECT_EQ(m->getComponents().size(), 0u);
+            const int companion = list[size_t(g.next()) % list.size()];
+            if (alone.count(companion)) {
+                companionsLeftOut.insert(companion);
+                continue;
+            }
+            companionsPlaced.insert(companion);
+            ASSERT_LT(k, added.size());
+            Monster* c = added[k++];
+            EXPECT_EQ(int(c->getMonsterName()), companion);
+            EXPECT_EQ(c->getPosition(), Vec2(1000 + p.x + 100, p.y));
+            EXPECT_EQ(runControllers(c), 1);
+            if (isFlier(companion)) g.next();  // a flier companion's own creation
+        }
+        EXPECT_EQ(k, added.size()) << "nothing spawned beyond the replay";
+        EXPECT_EQ(systemRandState(), g.x) << "the spawner drew exactly the replayed draws";
+        // The replay met every companion of the list, so each exclusion was tried.
+        for (int name : list) EXPECT_EQ(companionsLeftOut.count(name) + companionsPlaced.count(name), 1u) << name;
+        for (int name : companionsPlaced) EXPECT_EQ(alone.count(name), 0u) << name;
+
+        // Every monster back in the pool and spawned again: reused, each walker still has one
+        // controller (the last life's is removed), and no flier has any.
+        for (Monster* m : added) sendBack(m);
+        const size_t pooled = level->getMonsterPool().size();
+        for (Monster* m : spawn(chunkWith(&points, 1000))) {
+            if (isFlier(int(m->getMonsterName()))) EXPECT_LE(m->getComponents().size(), 1u);  // a companion has one
+            else EXPECT_EQ(runControllers(m), 1);
+            EXPECT_EQ(m->getComponents().size(), size_t(runControllers(m)));
+        }
+        EXPECT_GE(level->getMonsterPool().size(), pooled);
+        EXPECT_LT(level->getMonsterPool().size(), 2 * pooled) << "most of the second round was reused";
+        restart();
+    }
+}
+
 TEST_F(Spawning, ALevelNumberOutsideOneToSevenUsesMapOnesListAndBecomesOne) {
     startLevel(1);
     const std::vector<Vec2> three{Vec2(100, 200), Vec2(500, 200), Vec2(900, 200)};
@@ -160,6 +246,27 @@ TEST_F(Spawning, ALevelNumberOutsideOneToSevenUsesMapOnesListAndBecomesOne) {
             EXPECT_TRUE(name == 12 || name == 7 || name == 18) << name;
         }
         EXPECT_EQ(level->getCurrentLevel(), 1);
+    }
+}
+
+// A damaged save's level counts as the nearest of 1..7, and the level difference a monster
+// or the boss is made with is never the result of an overflow.
+TEST_F(Spawning, AStoredHeroLevelOutsideOneToSevenCountsAsTheNearestEnd) {
+    struct Case {
+        int stored, map, difference;
+    } cases[] = {{INT_MIN, 1, 0}, {INT_MIN, 7, -6}, {INT_MAX, 1, 6}, {9, 2, 5}, {0, 3, -2}, {-4, 1, 0}, {4, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.stored << " on map " << c.map);
+        KeyValueStore::instance().setIntegerForKey("NINJA_LEVEL", c.stored);
+        startLevel(c.map);
+        Monster* walker = level->getMonsterCache(GameScene::getMonsterOfLevel(c.map)[0]);
+        ASSERT_NE(walker, nullptr);
+        EXPECT_FLOAT_EQ(walker->getChenhLech(), float(c.difference));
+        level->getSceneController()->addBoss(c.map);
+        Monster* boss = level->getSceneController()->getBoss();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_FLOAT_EQ(boss->getChenhLech(), float(c.difference));
+        restart();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,33 @@ TEST(ScoreClientText, EncodingKeepsOnlyTheUnreservedBytesAndDecodesBack) {
     for (char c : encoded) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || std::string("-_.~+%").find(c) != std::string::npos);
     EXPECT_EQ(UrlDecode(encoded), everyByte);
     EXPECT_EQ(UrlDecode("Vi%e1%bb%87t+x"), "Việt x");
+}
+
+// Under a Latin-1 locale <cctype> takes the bytes of "ệ" for letters; the encoding keeps to
+// the unreserved ASCII characters all the same.
+TEST(ScoreClientText, EncodingDoesNotFollowTheProcessLocale) {
+#ifndef BRIGHTFALL_TEST_LOCALE_DIR
+    GTEST_SKIP() << "localedef was not found at configure time: no Latin-1 locale to test under";
+#else
+    const char* path = std::getenv("LOCPATH");
+    const std::string savedPath = path ? path : "";
+    const std::string savedLocale = std::setlocale(LC_ALL, nullptr);
+    setenv("LOCPATH", BRIGHTFALL_TEST_LOCALE_DIR, 1);
+    const bool latin1 = std::setlocale(LC_ALL, "en_US.ISO-8859-1") != nullptr;
+    if (latin1) {
+        EXPECT_TRUE(std::isalnum(0xE1)) << "the locale takes the byte 0xE1 for a letter";
+        EXPECT_EQ(ScoreServiceClient::UrlEncode("Việt"), "Vi%E1%BB%87t");
+        EXPECT_EQ(ScoreServiceClient::UrlEncode("\xC0\xE9\xFF a"), "%C0%E9%FF+a");
+        std::string high;
+        for (int b = 0x80; b < 256; ++b) high += static_cast<char>(b);
+        EXPECT_EQ(ScoreServiceClient::UrlEncode(high).size(), 3 * high.size()) << "every byte above 0x7F escaped";
+    }
+    std::setlocale(LC_ALL, savedLocale.c_str());
+    if (path) setenv("LOCPATH", savedPath.c_str(), 1);
+    else unsetenv("LOCPATH");
+    ASSERT_TRUE(latin1) << "the Latin-1 test locale is missing from " << BRIGHTFALL_TEST_LOCALE_DIR
+                        << " (is the locales package installed?)";
+#endif
 }
 
 TEST(ScoreClientText, MalformedEscapesAreKeptAsTheyStand) {

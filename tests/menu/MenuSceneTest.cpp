@@ -5,6 +5,7 @@
 #include "MenuFixture.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -186,6 +187,49 @@ TEST_F(MenuTest, PlayAndHelpLeadWhereTheStoredMarksSay) {
         EXPECT_EQ(l->getCurrentScene(), SceneType::Menu);
         EXPECT_EQ(store().getBoolForKey("isHelp", !c.isHelpAfter), c.isHelpAfter);
         EXPECT_EQ(store().getIntegerForKey("ShowIntro", -1), c.showIntroAfter);
+    }
+}
+
+// Two buttons released in one frame: the first hand-over is made, the second refused, and
+// the refused one leaves the stored marks as the first left them.
+TEST_F(MenuTest, AButtonWhoseHandOverIsRefusedWritesNothing) {
+    const engine::Vec2 kOk = kNameOk;
+    struct Case {
+        const char* name;
+        engine::Vec2 first, second;
+        const char* storedName;  // null: no name stored, the dialog is open
+        const char* isHelpAfter;
+        const char* showIntroAfter;
+    };
+    const Case cases[] = {
+        {"Play then Help: the first-run intro ends on the shop", kPlay, kHelp, "Lan", "false", "1"},
+        {"Help then Play: the intro opens as help, first run still to come", kHelp, kPlay, "Lan", "true", "0"},
+        {"OK then Play: the name's intro, Play's mark not written", kOk, kPlay, nullptr, "<none>", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyValueStore::setInstance(std::make_unique<engine::MemoryKeyValueStore>());
+        store().setIntegerForKey("ShowIntro", 0);
+        if (c.storedName) store().setStringForKey("userNameKey", c.storedName);
+        showMenu();
+        if (!c.storedName) {
+            menu()->showEditBox();
+            menu()->getNameEditBox()->setText("Lan");
+        }
+        auto& input = engine::EventDispatcher::instance();
+        input.queueTouch(0, TouchPhase::Began, c.first);
+        input.queueTouch(1, TouchPhase::Began, c.second);
+        frames(1);
+        engine::LogCapture log;
+        input.queueTouch(0, TouchPhase::Ended, c.first);
+        input.queueTouch(1, TouchPhase::Ended, c.second);
+        frames(1);
+        EXPECT_EQ(log.countContaining("refused"), 1) << "the second hand-over was refused";
+        ASSERT_NE(loader(), nullptr);
+        EXPECT_EQ(loader()->getNextScene(), SceneType::Help);
+        EXPECT_EQ(stored("isHelp"), c.isHelpAfter);
+        EXPECT_EQ(stored("ShowIntro"), c.showIntroAfter);
+        EXPECT_EQ(stored("userNameKey"), "Lan");
     }
 }
 

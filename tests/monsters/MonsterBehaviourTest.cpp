@@ -310,6 +310,22 @@ TEST_F(MonsterBehaviourTest, AFlierClimbsFromTheRightEdgeDivesBelowTheTopAndClim
     for (size_t k = climb; k < s.size(); ++k) EXPECT_EQ(s[k].vx, -15) << k;
 }
 
+// Climbing from low down takes longer than its 0.7 s: the height alone turns it, on the
+// first frame that finds it above the window's height less 50 px.
+TEST_F(MonsterBehaviourTest, AFlierClimbingFromLowDownTurnsOnceAboveFiftyPixelsBelowTheTop) {
+    Monster* bee = spawn(Name::Ong, engine::Vec2(950, 100));
+    float before = 0;
+    for (int i = 0; i < 200; ++i) {
+        before = bee->getPositionY();
+        frames(1);
+        if (bee->getBody()->GetLinearVelocity().y == -20) break;
+    }
+    ASSERT_EQ(bee->getBody()->GetLinearVelocity().y, -20) << "it turned down";
+    EXPECT_LE(before, 590) << "not before it was above 590 px";
+    EXPECT_GT(bee->getPositionY(), 590);
+    EXPECT_LT(bee->getPositionY(), 590 + 10.0f * 32 / 60 + 1) << "on the first frame above it";
+}
+
 TEST_F(MonsterBehaviourTest, AFlierIdleInThePoolDoesNotSteer) {
     Monster* bee = spawn(Name::Ong, engine::Vec2(600, 400));
     bee->setIsSelected(false);

@@ -194,6 +194,47 @@ TEST_F(ShopTest, OpeningTheShopPreviewsWhatIsWorthBuyingNext) {
     EXPECT_EQ(gold(), 0);
 }
 
+// A damaged save whose equipped kind lies above the owned one: the first preview stays in
+// the group and offers the kind after the owned one, equipping nothing.
+TEST_F(ShopTest, TheFirstPreviewNeverLeavesItsGroupForAnEquippedKindAboveTheOwnedOne) {
+    struct Case {
+        const char* what;
+        Profile profile;
+        int tag;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"weapon 5 equipped, 2 owned", {.maxWeapon = 2, .maxArmour = 1, .weapon = 5, .armour = 0}, 3,
+         "fitieu3khoa.png"},
+        {"weapon 4 equipped, none owned", {.maxWeapon = 0, .maxArmour = 3, .weapon = 4, .armour = 1}, 1,
+         "fitieu1khoa.png"},
+        {"armour 3 equipped, 1 owned", {.maxWeapon = 5, .maxArmour = 1, .maxSkill = 2, .weapon = 5, .armour = 3,
+                                        .skill = 0},
+         7, "aogiap2khoa.png"},
+        {"skill 3 equipped, 1 owned", {.maxWeapon = 5, .maxArmour = 3, .maxSkill = 1, .weapon = 5, .armour = 3,
+                                       .skill = 3},
+         10, "Skill3khoa.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStore();
+        save(c.profile);
+        const auto before = engine::KeyValueStore::instance().entries();
+        open();
+        EXPECT_EQ(shop->getBtnSelectedItem()->getTag(), c.tag);
+        EXPECT_EQ(picture(shop->getBtnSelectedItem()), c.picture);
+        EXPECT_TRUE(shop->getBtnUpdate()->isVisible());
+        for (const char* key : {"NINJA_AMKHI_SELECTED", "NINJA_GIAP_SELECTED", "NINJA_SKILL_SELECTED"}) {
+            std::string was = "<none>", now = "<none>";
+            for (const auto& [k, v] : before)
+                if (k == key) was = v;
+            for (const auto& [k, v] : engine::KeyValueStore::instance().entries())
+                if (k == key) now = v;
+            EXPECT_EQ(now, was) << key << ": nothing equipped";
+        }
+    }
+}
+
 TEST_F(ShopTest, EveryItemButtonShowsThePictureOfItsStateAtRestAndPressed) {
     freshStore();
     save({.maxWeapon = 2, .maxArmour = 1, .maxSkill = 0, .weapon = 2, .armour = 1});

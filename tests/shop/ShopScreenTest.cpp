@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/MemoryKeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "game/gameplay/Ninja.h"
 #include "game/shell/LoadScene.h"
@@ -115,6 +116,29 @@ TEST_F(ShopTest, BackKeyDuringTheTutorialLeavesForTheMenuAndTheTutorialStartsAga
     engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Backspace, false);
     ASSERT_NE(pendingLoader(), nullptr);
     EXPECT_EQ(pendingLoader()->getNextScene(), SceneType::Menu);
+}
+
+// A save that owns weapon 1 but has never seen the tutorial: its second step points at a
+// buy button that weapon 1's preview does not offer, so the step ends the tutorial.
+TEST_F(ShopTest, ATutorialStepThatCannotBeCompletedEndsTheTutorial) {
+    for (int owned : {1, 3, 5}) {
+        SCOPED_TRACE(owned);
+        engine::KeyValueStore::setInstance(std::make_unique<engine::MemoryKeyValueStore>());
+        save({.maxWeapon = owned, .weapon = owned});
+        open();
+        ASSERT_TRUE(shop::isHelpShowing);
+        tap(shop->getBtnPhiTieu(1));
+        EXPECT_FALSE(shop->getBtnUpdate()->isVisible()) << "weapon 1 is owned: nothing to buy";
+        EXPECT_FALSE(shop::isHelpShowing);
+        EXPECT_FALSE(shop::muiten1->isVisible());
+        EXPECT_FALSE(shop::muiten2->isVisible());
+        EXPECT_TRUE(helpStored());
+        touch(shop::btnNext, TouchPhase::Began);
+        ASSERT_NE(pendingLoader(), nullptr) << "the continue button leaves again";
+        EXPECT_EQ(pendingLoader()->getNextScene(), SceneType::Map);
+        open();
+        EXPECT_FALSE(shop::isHelpShowing) << "and the next visit has no tutorial";
+    }
 }
 
 TEST_F(ShopTest, NextAndHomeHandOverAtTouchDownAndAskForTheBannerAfterwards) {
