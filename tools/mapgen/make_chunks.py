@@ -8,9 +8,18 @@ drawn, and is kept so that a chunk can be redrawn on purpose. The build never ru
 
 Every chunk is 20 tiles high (640 px) with 32 px tiles and starts and ends on at least
 6 tiles of standard ground (top 96 px above the bottom), so that any chunk joins any
-other. Gaps stay within what the hero's two jumps clear (3..6 tiles), steps up within
-3 tiles, and every platform that ends in a gap or a drop carries an end marker that
-touches no ground shape. The script checks those rules and stops on a broken chunk.
+other. Every platform that ends in a gap or a drop carries an end marker that touches
+no ground shape.
+
+The chunks are played, not only drawn: the script runs the hero over each chunk the way
+the game's physics moves him (see "The hero's run and jump" below) and stops on a chunk
+where a player running at the ground's speed could not get through with one jump per
+gap or step. Every gap and every step up must leave a take-off window of at least
+WINDOW px of ground in which one jump lands on the far side without touching anything
+on the way; after each landing the next window must still be reachable; a running hero
+keeps HEAD_ROOM px under every floating plank; and a hero who runs off a drop lands on
+the ground below it. Steps up are never climbed by running: a step face shoves the hero
+back off the screen, so every one of them needs its jump.
 """
 import argparse
 import os
@@ -25,6 +34,20 @@ STD = 3  # standard ground height, in tiles (96 px)
 # 4 platform; 5..8 decorations that stand on the ground.
 TOP, FILL, STONE, PLANK = 1, 2, 3, 4
 DECOR = [5, 6, 7, 8]
+
+# The hero's run and jump, as the game's physics makes them at 60 steps a second: the
+# ground scrolls left at 12 m/s under a hero held in place, a jump sets his speed to
+# 30 m/s upwards, gravity on him is 100 m/s² (the world's 10 with his gravity scale of
+# 10), and his body is a circle of radius 50 px; 32 px to the metre. A jump so rises
+# 136 px and, back at its own height, has carried him over 224 px of ground.
+FPS = 60
+SCROLL = 12.0 * TILE / FPS        # px of ground per step
+JUMP = 30.0 * TILE                # take-off speed, px/s
+GRAVITY = 100.0 * TILE            # px/s²
+RADIUS = 50.0
+WINDOW = 64                       # px of ground (1/6 s) in which a take-off must work
+SETTLE = 16                       # px a landed hero runs before his next take-off
+HEAD_ROOM = 16                    # px between a running hero's head and a plank above
 
 
 class Style:
@@ -49,8 +72,8 @@ STYLES = {
     3: Style(60, (3, 4), 1, 4, ["dip", "gap", "dip", "step"], 0.0, (2, 4), 0.15),
     4: Style(64, (3, 4), 2, 5, ["step", "gap", "step"], 0.2, (3, 4), 0.08, fill=STONE),
     5: Style(64, (4, 5), 3, 6, ["gap", "step", "gap"], 0.4, (3, 5), 0.10),
-    6: Style(68, (4, 6), 3, 6, ["gap", "step", "gap", "dip"], 0.4, (3, 5), 0.08, fill=STONE),
-    7: Style(72, (5, 6), 3, 6, ["gap", "gap", "step", "step"], 0.5, (4, 5), 0.06, fill=STONE),
+    6: Style(68, (4, 5), 3, 6, ["gap", "step", "gap", "dip"], 0.4, (3, 5), 0.08, fill=STONE),
+    7: Style(72, (4, 5), 3, 6, ["gap", "gap", "step", "step"], 0.5, (4, 5), 0.06, fill=STONE),
 }
 
 
@@ -68,24 +91,35 @@ def layout(style, chunk, rng):
     x, h = first, STD
     while w - x >= 6 + style.gaps[1] + 14:
         feature = rng.choice(style.features)
+        # A platform that is to carry a plank is long, so that the plank floats well
+        # away from the jumps at either end.
+        long_one = rng.random() < style.planks
         if feature == "gap":
-            g = rng.randint(*style.gaps)
-            limit = 2 if g >= 5 else style.max_step
-            nh = max(STD, min(style.highest, h + rng.randint(-limit, limit)))
-            length = rng.randint(7, 12)
+            # A gap alone must leave a little more than the window: the ground around it
+            # (a landing just before it, a plank) can only narrow it.
+            for _ in range(20):
+                g = rng.randint(*style.gaps)
+                nh = max(STD, min(style.highest, h + rng.randint(-style.max_step, style.max_step)))
+                if lone_window(g, nh - h) >= WINDOW + SETTLE:
+                    break
+            else:
+                g, nh = 3, h
+            length = rng.randint(14, 16) if long_one else rng.randint(7, 12)
+            length = min(length, w - 6 - x - g)
             plats.append([x + g, x + g + length, nh])
             x, h = x + g + length, nh
         elif feature == "step":
             choices = [d for d in range(-style.max_step, style.max_step + 1)
                        if d != 0 and STD <= h + d <= style.highest]
             nh = h + rng.choice(choices)
-            length = rng.randint(6, 10)
+            length = rng.randint(14, 16) if long_one else rng.randint(7, 10)
+            length = min(length, w - 6 - x)
             plats.append([x, x + length, nh])
             x, h = x + length, nh
         else:  # dip: a pool sunk one tile into the ground, then back up
-            length = rng.randint(4, 6)
+            length = rng.randint(5, 7)
             plats.append([x, x + length, h - 1])
-            back = rng.randint(6, 9)
+            back = rng.randint(7, 9)
             plats.append([x + length, x + length + back, h])
             x += length + back
     # Back to standard ground for the last 6 tiles or more.
@@ -96,14 +130,102 @@ def layout(style, chunk, rng):
 
 
 def planks_for(style, plats, rng):
-    """Floating planks as [x0, x1, height of their top] over long platforms."""
+    """Floating planks as [x0, x1, height of their top] over the long platforms."""
     planks = []
     for (x0, x1, h) in plats:
-        if x1 - x0 >= 10 and rng.random() < style.planks and x0 > 0:
-            length = rng.randint(3, 5)
-            start = rng.randint(x0 + 2, x1 - 3 - length)
+        if style.planks and x1 - x0 >= 14 and x0 > 0 and rng.random() < 0.9:
+            length = rng.randint(3, min(5, x1 - x0 - 10))
+            start = rng.randint(x0 + 5, x1 - 5 - length)
             planks.append([start, start + length, h + 6])  # bottom 5 tiles above the ground
     return planks
+
+
+# --- the hero over a chunk; rectangles here are (x0, x1, bottom, top) in px, y up ---
+
+def touches(cx, cy, rect, grow=0.0):
+    x0, x1, y0, y1 = rect
+    dx = max(x0 - cx, 0.0, cx - x1)
+    dy = max(y0 - cy, 0.0, cy - y1)
+    return dx * dx + dy * dy < (RADIUS + grow - 0.5) ** 2
+
+
+def fly(rects, x, feet, vy):
+    """The hero's flight from centre x, feet at height feet, vertical speed vy (px/s),
+    stepped as the physics steps it. Returns (how, index, x): "top" when he comes down
+    on top of rects[index] with his centre over it, "hit" when he strikes it anywhere
+    else, "fell" when he drops out of the picture."""
+    cy = feet + RADIUS
+    for _ in range(4 * FPS):
+        vy -= GRAVITY / FPS
+        cy += vy / FPS
+        x += SCROLL
+        for i, r in enumerate(rects):
+            if touches(x, cy, r):
+                if r[0] <= x <= r[1] and cy >= r[3]:
+                    return "top", i, x
+                return "hit", i, x
+        if cy < -RADIUS:
+            break
+    return "fell", None, x
+
+
+def take_off_window(rects, near, far, start):
+    """The longest run [lo, hi] of take-off points (hero's centre, px) from start to the
+    near platform's end from which one jump comes down on the far platform."""
+    best, run = (0, -1), None
+    x = start
+    while x <= rects[near][1]:
+        how, i, _ = fly(rects, x, rects[near][3], JUMP)
+        if how == "top" and i == far:
+            run = (run[0], x) if run else (x, x)
+            if run[1] - run[0] > best[1] - best[0]:
+                best = run
+        else:
+            run = None
+        x += 2
+    return best
+
+
+LONE_WINDOWS = {}
+
+
+def lone_window(gap, dh):
+    """The take-off window over a lone gap of gap tiles to ground dh tiles higher."""
+    if (gap, dh) not in LONE_WINDOWS:
+        rects = [(0, 20 * TILE, 0, 10 * TILE), ((20 + gap) * TILE, (40 + gap) * TILE, 0, (10 + dh) * TILE)]
+        lo, hi = take_off_window(rects, 0, 1, 0)
+        LONE_WINDOWS[(gap, dh)] = hi - lo
+    return LONE_WINDOWS[(gap, dh)]
+
+
+def play_through(plats, planks, name):
+    """Runs the hero over the chunk, one jump per gap or step, taking off in the middle of
+    each window; fails on the first place where that does not work."""
+    rects = [(x0 * TILE, x1 * TILE, 0, h * TILE) for (x0, x1, h) in plats]
+    floating = [(x0 * TILE, x1 * TILE, (h - 1) * TILE, h * TILE) for (x0, x1, h) in planks]
+    rects += floating
+    arrive = 0.0
+    for i in range(len(plats)):
+        x0, x1, top = rects[i][0], rects[i][1], rects[i][3]
+        assert arrive <= x1, (name, "no room to land on", plats[i])
+        for x in range(int(x0), int(x1) + 1, 4):
+            for f in floating:
+                assert not touches(x, top + RADIUS, f, HEAD_ROOM), (name, "plank too low over", plats[i])
+        if i + 1 == len(plats):
+            break
+        nx0, ntop = rects[i + 1][0], rects[i + 1][3]
+        if nx0 == x1 and ntop < top:
+            # A drop: he runs off the edge and comes down on the lower ground. The edge he
+            # leaves cannot catch him, so it takes no part.
+            others = rects[:i] + [(-1e9, -1e9, -1e9, -1e9)] + rects[i + 1:]
+            how, j, land = fly(others, x1, top, 0.0)
+            assert how == "top" and j == i + 1, (name, "no landing below", plats[i], how, j)
+            arrive = land + SETTLE + TILE  # rolling off an edge is slower than falling
+            continue
+        lo, hi = take_off_window(rects, i, i + 1, max(arrive, x0))
+        assert hi - lo >= WINDOW, (name, "take-off window", hi - lo, plats[i], plats[i + 1])
+        how, _, land = fly(rects, (lo + hi) / 2, top, JUMP)
+        arrive = land + SETTLE
 
 
 def ends_in_gap_or_drop(plats, i):
@@ -167,9 +289,10 @@ def check(style, chunk, plats, planks, ground, markers, spawns, name):
         assert plats[0][1] * TILE >= 1400, name
     for a, b in zip(plats, plats[1:]):
         gap = b[0] - a[1]
-        assert gap == 0 or 3 <= gap <= 6, (name, a, b)
+        assert gap == 0 or gap >= 3, (name, a, b)
         assert b[2] - a[2] <= 3, (name, a, b)
         assert a[1] > a[0], name
+    play_through(plats, planks, name)
     for m in markers:
         for g in ground:
             # A marker must not even touch ground: markers and ground push each other.
@@ -207,14 +330,29 @@ def csv(rows):
     return ",\n".join(",".join(str(v) for v in row) for row in rows)
 
 
-def write_chunk(out_dir, m, k, style, rng):
+def draw(m, k, style, tries=40):
+    """The first drawing of chunk k of map m that passes every check. Each try has its
+    own seed, so a chunk comes out the same on every run."""
     name = "map%d/map%d_%d.tmx" % (m, m, k)
-    plats = layout(style, k, rng)
-    planks = planks_for(style, plats, rng)
-    ground = ground_rects(plats, planks)
-    markers = markers_for(plats, planks)
-    spawns = spawn_points(style, k, plats, planks, rng)
-    check(style, k, plats, planks, ground, markers, spawns, name)
+    refusals = []
+    for attempt in range(tries):
+        rng = random.Random(m * 100 + k + 1000 * attempt)
+        plats = layout(style, k, rng)
+        planks = planks_for(style, plats, rng)
+        ground = ground_rects(plats, planks)
+        markers = markers_for(plats, planks)
+        spawns = spawn_points(style, k, plats, planks, rng)
+        try:
+            check(style, k, plats, planks, ground, markers, spawns, name)
+        except AssertionError as refusal:
+            refusals.append(refusal)
+            continue
+        return name, plats, planks, ground, markers, spawns, rng
+    raise SystemExit("%s: no drawing passes; the last refusals: %s" % (name, refusals[-3:]))
+
+
+def write_chunk(out_dir, m, k, style):
+    name, plats, planks, ground, markers, spawns, rng = draw(m, k, style)
     w = chunk_width(style, k)
     layer, decor = tile_layers(style, w, plats, planks, rng)
 
@@ -269,7 +407,7 @@ def main():
     args = ap.parse_args()
     for m in range(1, 8):
         for k in range(1, 6):
-            write_chunk(args.out, m, k, STYLES[m], random.Random(m * 100 + k))
+            write_chunk(args.out, m, k, STYLES[m])
 
 
 if __name__ == "__main__":
