@@ -9,7 +9,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libpugixml-dev zlib1g-dev libcurl4-openssl-dev libsqlite3-dev libstb-dev
+  libpugixml-dev zlib1g-dev libcurl4-openssl-dev libsqlite3-dev libstb-dev libspng-dev
   fonts-dejavu-core fonts-vlgothic fonts-roboto-unhinted
   xvfb xauth lame
   locales

@@ -9,6 +9,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/services/KeyValueStore.h"
 
 namespace engine {
@@ -87,6 +88,7 @@ void Director::frame(float dt) {
     Scheduler::instance().runUpdates(dt);
     Scheduler::instance().runTimers(dt);
     if (pending_) switchScene();
+    TextureCache::instance().update(renderer_);
     drawScene();
     AutoreleasePool::instance().drain();
     for (auto& hook : frameEndHooks_) hook();

@@ -9,7 +9,8 @@
 //   6. a pending scene switch: the old scene's exit-starts, exit and cleanup calls, its
 //      release (it is destroyed if that was the last reference), then the new scene
 //      becomes running and gets enter, then finished-entering;
-//   7. drawing, when a renderer is set;
+//   7. the texture cache hands over finished background decodes and sends a budget of
+//      decoded pixels to the renderer, then drawing, when a renderer is set;
 //   8. the release-pool drain;
 //   9. the frame's end hooks, then the key-value store commits the frame's writes in one
 //      transaction (so a value and its digest are saved together or not at all).

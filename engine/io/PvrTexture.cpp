@@ -29,11 +29,12 @@
 //   stored bottom row first), 20 data length, 24 bits per pixel, 28..43 channel masks,
 //   44 "PVR!", 48 surface count; the pixels follow at byte 52.
 //
-// Checks, all made before any pixel buffer is allocated: the sides lie in 1..8192, the
-// pixel format is one of the three above, and the payload (the declared uncompressed
-// length, or the file size of a raw PVR) holds exactly header + metadata + top level when
-// the texture has one level and one face, and at least that (at most twice per face)
-// otherwise. The zlib stream must then inflate to exactly the declared length.
+// Checks, all made before any pixel buffer is allocated: the sides lie in 1..8192 with at
+// most kMaxImagePixels in all, the pixel format is one of the three above, and the payload
+// (the declared uncompressed length, or the file size of a raw PVR) holds exactly header +
+// metadata + top level when the texture has one level and one face, and at least that (at
+// most twice per face) otherwise; a version 2 payload is exactly header + data length. The
+// zlib stream must then inflate to exactly the declared length.
 #include "engine/io/PvrTexture.h"
 
 #define ZLIB_CONST
@@ -83,7 +84,8 @@ struct Header {
 std::string number(uint64_t n) { return std::to_string(n); }
 
 bool checkSides(uint32_t w, uint32_t h, Header& out, std::string& error) {
-    if (w < 1 || h < 1 || w > uint32_t(kMaxImageSide) || h > uint32_t(kMaxImageSide)) {
+    if (w < 1 || h < 1 || w > uint32_t(kMaxImageSide) || h > uint32_t(kMaxImageSide) ||
+        int64_t(w) * int64_t(h) > kMaxImagePixels) {
         error = "has a bad texture size " + number(w) + "x" + number(h);
         return false;
     }
@@ -167,7 +169,12 @@ bool parseVersion2(const uint8_t* h, uint64_t payload, Header& out, std::string&
     out.flippedRows = (flags & kPvr2FlippedRows) != 0;
     uint64_t dataLength = le32(h + 20);
     uint64_t top = out.topLevelBytes();
-    if (dataLength < top || dataLength > top * 12 || payload < kHeaderBytes + dataLength) {
+    // One level of one surface must be exactly its pixels, as in version 3; the payload
+    // must hold exactly the header and the data, so that a container that promises more
+    // than its texture is refused here rather than when its pixels are first needed.
+    bool oneLevel = le32(h + 12) == 0 && le32(h + 48) <= 1;
+    if (dataLength < top || dataLength > top * 12 || (oneLevel && dataLength != top) ||
+        payload != kHeaderBytes + dataLength) {
         error = "has a payload of " + number(payload) + " bytes and a data length of " + number(dataLength) +
                 " but its pixels need " + number(top);
         return false;

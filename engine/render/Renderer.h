@@ -3,6 +3,7 @@
 // runs have no renderer at all (nothing is drawn, nothing changes). Clipping (scrolling
 // tables, text boxes) is optional for a renderer: the default keeps drawing everything.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/Color.h"
@@ -37,6 +38,14 @@ public:
     virtual void pushClip(const AffineTransform& /*transform*/, const Rect& /*rect*/) {}
     /// Ends the limit of the latest pushClip.
     virtual void popClip() {}
+
+    /// Sends up to budgetBytes more of texture's pixels (at least one row) to the
+    /// renderer's own copy of it, made in its native format, decoding them first if need
+    /// be; the bytes it counts as spent (making the copy may count too). A renderer that
+    /// keeps no copies sends nothing.
+    virtual size_t uploadTexture(Texture& /*texture*/, size_t /*budgetBytes*/) { return 0; }
+    /// True when the renderer holds a whole copy of texture (or a failed one), or keeps none.
+    virtual bool hasUploaded(const Texture& /*texture*/) const { return true; }
 };
 
 }  // namespace engine

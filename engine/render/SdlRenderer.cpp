@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -10,16 +11,19 @@
 
 namespace engine {
 
-namespace {
-
-// What a texture's renderer slot holds: the uploaded copy and whose it is.
-struct UploadedTexture {
+// What a texture's renderer slot holds: the uploaded copy, whose it is and how much of it
+// has been sent.
+struct SdlTextureSlot {
     std::weak_ptr<int> owner;
-    SDL_Texture* texture = nullptr;  // null: the upload failed, and is not tried again
+    SDL_Texture* texture = nullptr;  // null once complete: the upload failed, and is not tried again
+    int rowsDone = 0;
+    bool complete = false;
 };
 
+namespace {
+
 void freeUploaded(void* data) {
-    auto* u = static_cast<UploadedTexture*>(data);
+    auto* u = static_cast<SdlTextureSlot*>(data);
     // A dead owner has taken its textures with it.
     if (u->texture && !u->owner.expired()) SDL_DestroyTexture(u->texture);
     delete u;
@@ -120,33 +124,78 @@ void SdlRenderer::applyClip() {
     else SDL_RenderSetClipRect(renderer_, &clips_.back());
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
-    auto* slot = static_cast<UploadedTexture*>(texture->rendererData());
-    if (slot && slot->owner.lock() == life_) return slot->texture;
+SdlTextureSlot* SdlRenderer::slotOf(const Texture& texture) const {
+    auto* slot = static_cast<SdlTextureSlot*>(texture.rendererData());
+    return slot && slot->owner.lock() == life_ ? slot : nullptr;
+}
 
-    auto* upload = new UploadedTexture{life_, nullptr};
-    const Image& image = texture->image();  // a picture that fails to decode has warned already
-    if (!image.empty()) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                           image.width, image.height);
-        std::vector<uint8_t> argb(image.rgba.size());
-        const int pitch = image.width * 4;
-        if (t && SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch,
-                                   SDL_PIXELFORMAT_ARGB8888, argb.data(), pitch) == 0 &&
-            SDL_UpdateTexture(t, nullptr, argb.data(), pitch) == 0) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            upload->texture = t;
-        } else {
-            warn(WarningKind::MalformedAsset, "texture %s (%dx%d) cannot be uploaded: %s", texture->getKey().c_str(),
-                 image.width, image.height, SDL_GetError());
-            if (t) SDL_DestroyTexture(t);
+bool SdlRenderer::hasUploaded(const Texture& texture) const {
+    const SdlTextureSlot* slot = slotOf(texture);
+    return slot && slot->complete;
+}
+
+size_t SdlRenderer::uploadTexture(Texture& texture, size_t budgetBytes) {
+    SdlTextureSlot* slot = slotOf(texture);
+    if (slot && slot->complete) return 0;
+    // Pixels come in the renderer's own format (ARGB words), so SDL copies them as they are.
+    const Image& image = texture.uploadPixels();  // a picture that fails to decode has warned already
+    size_t created = 0;
+    if (!slot) {
+        slot = new SdlTextureSlot{life_, nullptr};
+        texture.setRendererData(slot, freeUploaded);
+        if (image.empty()) {
+            slot->complete = true;
+            return 0;
         }
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, image.width,
+                                           image.height);
+        if (!t) {
+            warn(WarningKind::MalformedAsset, "texture %s (%dx%d) cannot be uploaded: %s", texture.getKey().c_str(),
+                 image.width, image.height, SDL_GetError());
+            slot->complete = true;
+            return 0;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        slot->texture = t;
+        // Making the copy touches all of its memory on the software renderer, about what
+        // sending its pixels costs: it counts against the budget, and only a row goes with it.
+        created = size_t(image.width) * size_t(image.height) * 4;
+        budgetBytes = budgetBytes > created ? budgetBytes - created : 0;
     }
-    texture->setRendererData(upload, freeUploaded);
-    // The renderer has its copy; a file texture can decode again if another renderer asks.
-    if (upload->texture) texture->dropPixels();
-    return upload->texture;
+    if (image.empty() || image.order != Texture::kUploadOrder) {
+        // Its pixels went away half-way (nothing does this); start it afresh next time.
+        texture.setRendererData(nullptr, nullptr);
+        return 0;
+    }
+    const size_t pitch = size_t(image.width) * 4;
+    const int left = image.height - slot->rowsDone;
+    const int rows = budgetBytes >= pitch * size_t(left) ? left : std::max(1, int(budgetBytes / pitch));
+    const SDL_Rect band{0, slot->rowsDone, image.width, rows};
+    if (SDL_UpdateTexture(slot->texture, &band, image.rgba.data() + pitch * size_t(slot->rowsDone), int(pitch)) != 0) {
+        warn(WarningKind::MalformedAsset, "texture %s (%dx%d) cannot be uploaded: %s", texture.getKey().c_str(),
+             image.width, image.height, SDL_GetError());
+        SDL_DestroyTexture(slot->texture);
+        slot->texture = nullptr;
+        slot->complete = true;
+        return 0;
+    }
+    ++uploads_;
+    slot->rowsDone += rows;
+    if (slot->rowsDone == image.height) {
+        slot->complete = true;
+        // The renderer has its copy; a file texture can decode again if another renderer asks.
+        texture.dropPixels();
+    }
+    return created + pitch * size_t(rows);
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
+    if (SdlTextureSlot* slot = slotOf(*texture); slot && slot->complete) return slot->texture;
+    // Drawn before its upload was done ahead: the rest goes now, whatever it costs.
+    uploadTexture(*texture, SIZE_MAX);
+    SdlTextureSlot* slot = slotOf(*texture);
+    return slot && slot->complete ? slot->texture : nullptr;
 }
 
 SDL_FPoint SdlRenderer::toOutput(const AffineTransform& m, const Vec2& p) const {

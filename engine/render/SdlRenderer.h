@@ -9,9 +9,12 @@
 // copied as rectangles instead, which is exact to the pixel and several times faster
 // there; the rest are cut into pieces, since SDL 2.26's software triangle filler reads
 // past its texture on large triangles.
-// Textures are uploaded from Texture::image() on first use and kept in the texture's
-// renderer slot; a texture outliving this renderer just forgets its copy (SDL frees a
-// renderer's textures with it), and a texture seen by another renderer is uploaded again.
+// Textures are uploaded from Texture::uploadPixels(), which hands them over in the
+// renderer's own ARGB format, either ahead in slices of rows (uploadTexture, driven by the
+// texture cache once a frame) or whole when first drawn; the copy is kept in the
+// texture's renderer slot. A texture outliving this renderer just forgets its copy (SDL
+// frees a renderer's textures with it), and a texture seen by another renderer is uploaded
+// again.
 // Clips are SDL clip rectangles, so they hold only for upright nodes (their box is used).
 #pragma once
 #include <memory>
@@ -23,6 +26,8 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+struct SdlTextureSlot;
 
 class SdlRenderer : public Renderer {
 public:
@@ -42,6 +47,11 @@ public:
     void pushClip(const AffineTransform& transform, const Rect& rect) override;
     /// Restores the clip that was set before the latest pushClip.
     void popClip() override;
+    /// Sends up to budgetBytes more rows of texture (at least one) to its SDL copy; making
+    /// the copy counts as the texture's size.
+    size_t uploadTexture(Texture& texture, size_t budgetBytes) override;
+    /// True when texture's SDL copy is whole (or its upload failed for good).
+    bool hasUploaded(const Texture& texture) const override;
 
     /// Ends the frame's drawing: clears if nothing drew, sends what is batched. The caller
     /// then presents or reads back.
@@ -54,12 +64,15 @@ public:
     bool isSoftware() const { return software_; }
     /// SDL draw calls sent since construction (the batching shows in it).
     long drawCalls() const { return drawCalls_; }
+    /// Slices of texture pixels sent to SDL since construction.
+    long textureUploads() const { return uploads_; }
 
 private:
     /// Largest side, in output pixels, of one piece of a quad on the software renderer.
     static constexpr float kSoftwarePiece = 256;
 
     void beginFrame();
+    SdlTextureSlot* slotOf(const Texture& texture) const;
     SDL_Texture* textureFor(Texture* texture);
     SDL_FPoint toOutput(const AffineTransform& transform, const Vec2& p) const;
     bool copyUpright(SDL_Texture* texture, const AffineTransform& transform, const QuadDraw& quad);
@@ -79,6 +92,7 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     long drawCalls_ = 0;
+    long uploads_ = 0;
     // Clip rectangles in output pixels, innermost last; an empty top draws nothing at all,
     // since SDL would read an empty rectangle as no clipping.
     std::vector<SDL_Rect> clips_;

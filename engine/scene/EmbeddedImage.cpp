@@ -1,15 +1,11 @@
 #include "engine/scene/EmbeddedImage.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <zlib.h>
 
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/io/SurfaceImage.h"
 
 namespace engine {
 
@@ -82,17 +78,10 @@ std::optional<std::vector<uint8_t>> inflateBounded(const std::vector<uint8_t>& i
     return out;
 }
 
-Image viaSdlImage(const std::vector<uint8_t>& bytes) {
-    Image out;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) return out;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return out;
-    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxImageSide || loaded->h > kMaxImageSide) {
-        SDL_FreeSurface(loaded);
-        return out;
-    }
-    return takeSurfaceImage(loaded);
+bool isTiff(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 4) return false;
+    return (bytes[0] == 'I' && bytes[1] == 'I' && bytes[2] == 42 && bytes[3] == 0) ||
+           (bytes[0] == 'M' && bytes[1] == 'M' && bytes[2] == 0 && bytes[3] == 42);
 }
 
 }  // namespace
@@ -110,13 +99,13 @@ Image decodeEmbeddedImage(const std::string& base64, const std::string& nameForL
             return Image();
         }
     }
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes->size() >= 8 && std::memcmp(bytes->data(), kPng, 8) == 0)
-        return decodeImageBytes(bytes->data(), bytes->size(), nameForLog);  // it warns itself
-    Image image = viaSdlImage(*bytes);
-    if (image.empty())
-        warn(WarningKind::MalformedAsset, "%s: embedded picture cannot be read", nameForLog.c_str());
-    return image;
+    // Only PNG is read: the picture's format is never guessed, so no other decoder can be
+    // reached from a data file.
+    if (isTiff(*bytes)) {
+        warn(WarningKind::MalformedAsset, "%s: embedded picture is a TIFF, which is not read", nameForLog.c_str());
+        return Image();
+    }
+    return decodePngBytes(bytes->data(), bytes->size(), nameForLog);  // it warns itself
 }
 
 }  // namespace engine

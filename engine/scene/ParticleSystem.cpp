@@ -55,8 +55,10 @@ Texture* loadTexture(const ParticleDescription& d, const std::string& descriptio
     if (!d.textureImageData.empty()) {
         std::string key = descriptionPath + "#textureImageData";
         if (Texture* cached = TextureCache::instance().textureForKey(key)) return cached;
-        Texture* made = Texture::createFromImage(decodeEmbeddedImage(d.textureImageData, descriptionPath), key);
-        if (!made) return nullptr;  // the decoder has said why
+        Image image = decodeEmbeddedImage(d.textureImageData, descriptionPath);
+        if (image.empty()) return nullptr;  // the decoder has said why
+        Texture* made = Texture::createFromImage(std::move(image), key);
+        if (!made) return nullptr;
         TextureCache::instance().addTexture(key, made);
         made->release();  // the cache holds it now
         return made;

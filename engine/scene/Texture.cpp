@@ -1,8 +1,22 @@
 #include "engine/scene/Texture.h"
 
+#include <unordered_map>
+
 #include "engine/base/Log.h"
+#include "engine/io/BackgroundDecoder.h"
 
 namespace engine {
+
+namespace {
+
+// The textures waiting for a worker's decode, by ticket (main thread only). A texture
+// leaves it when its decode is handed back, or when it is destroyed first.
+std::unordered_map<uint64_t, const Texture*>& waiting() {
+    static auto* map = new std::unordered_map<uint64_t, const Texture*>();
+    return *map;
+}
+
+}  // namespace
 
 Texture* Texture::createFromFile(const std::string& fullPath) {
     int w = 0, h = 0;
@@ -30,23 +44,69 @@ Texture* Texture::createFromImage(Image image, const std::string& key) {
 }
 
 Texture::~Texture() {
+    if (ticket_) {
+        BackgroundDecoder::instance().cancel(ticket_);
+        waiting().erase(ticket_);
+    }
     if (rendererDeleter_ && rendererData_) rendererDeleter_(rendererData_);
 }
 
-const Image& Texture::image() const {
-    if (decoded_ || failed_ || !fromFile_) return image_;
-    Image decoded = decodeImage(key_);
-    if (decoded.empty()) {
+void Texture::startDecode() {
+    if (!fromFile_ || decoded_ || failed_ || ticket_) return;
+    ticket_ = BackgroundDecoder::instance().start(key_, kUploadOrder);
+    waiting()[ticket_] = this;
+}
+
+void Texture::collectFinishedDecodes() {
+    if (waiting().empty()) return;
+    for (BackgroundDecoder::Finished& f : BackgroundDecoder::instance().takeFinished()) {
+        auto it = waiting().find(f.ticket);
+        if (it == waiting().end()) continue;  // its texture is gone
+        const Texture* texture = it->second;
+        waiting().erase(it);
+        texture->ticket_ = 0;
+        texture->takeDecode(std::move(f.result));
+    }
+}
+
+size_t Texture::decodesInFlight() { return waiting().size(); }
+
+void Texture::takeDecode(DecodeResult result) const {
+    if (!result.ok()) {
+        reportDecodeFailure(key_, result);
         failed_ = true;
-    } else if (decoded.width != width_ || decoded.height != height_) {
+    } else if (result.image.width != width_ || result.image.height != height_) {
         // The file changed under us; frames were cut for the size read at load time.
         warn(WarningKind::MalformedAsset, "texture %s is %dx%d, its header said %dx%d", key_.c_str(),
-             decoded.width, decoded.height, width_, height_);
+             result.image.width, result.image.height, width_, height_);
         failed_ = true;
     } else {
-        image_ = std::move(decoded);
+        image_ = std::move(result.image);
         decoded_ = true;
     }
+}
+
+void Texture::ensurePixels() const {
+    if (decoded_ || failed_ || !fromFile_) return;
+    if (ticket_) {
+        const uint64_t ticket = ticket_;
+        ticket_ = 0;
+        waiting().erase(ticket);
+        takeDecode(BackgroundDecoder::instance().wait(ticket));
+        return;
+    }
+    takeDecode(decodeImageQuietly(key_, kUploadOrder));
+}
+
+const Image& Texture::image() const {
+    ensurePixels();
+    setPixelOrder(image_, PixelOrder::RGBA);
+    return image_;
+}
+
+const Image& Texture::uploadPixels() {
+    ensurePixels();
+    setPixelOrder(image_, kUploadOrder);
     return image_;
 }
 

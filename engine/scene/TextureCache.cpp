@@ -1,8 +1,12 @@
 #include "engine/scene/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/base/EventLog.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/io/AssetLocator.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -29,6 +33,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     Texture* texture = Texture::createFromFile(key);
     if (!texture) return nullptr;
     textures_.emplace(key, texture);
+    if (decodeAhead_) texture->startDecode();
     return texture;
 }
 
@@ -73,6 +78,28 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+}
+
+void TextureCache::update(Renderer* renderer) {
+    Texture::collectFinishedDecodes();
+    if (!renderer) return;
+    size_t budget = uploadBudget_;
+    // In key order, so that runs repeat; a texture cut short goes on next frame.
+    for (auto& [key, texture] : textures_) {
+        if (!texture->isDecoded() || renderer->hasUploaded(*texture)) continue;
+        budget -= std::min(budget, renderer->uploadTexture(*texture, budget));
+        if (budget == 0) break;
+    }
+}
+
+bool TextureCache::loadsReady() {
+    Texture::collectFinishedDecodes();
+    if (Texture::decodesInFlight() > 0) return false;
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (!renderer) return true;
+    for (auto& [key, texture] : textures_)
+        if (texture->isDecoded() && !renderer->hasUploaded(*texture)) return false;
+    return true;
 }
 
 void TextureCache::removeAllTextures() {

@@ -1,6 +1,13 @@
 // Texture cache: one texture per picture file, keyed by the file's resolved full path.
 // Loading and removal resolve a name through the asset locator in the same way, so
 // removing "X.pvr.ccz" finds the texture that loading sheet "X.plist" cached.
+//
+// A run that draws turns decoding ahead on: every file texture loaded is then decoded on
+// the background decoder's workers at once, and update() (once a frame, before drawing)
+// hands the finished decodes to their textures and sends their pixels to the renderer in
+// slices of at most the upload budget a frame. A loading screen asks loadsReady() before
+// it shows what it loaded. With decoding ahead off (headless runs, most tests) loading
+// reads headers only and a texture decodes when it is first drawn.
 #pragma once
 #include <cstddef>
 #include <map>
@@ -9,6 +16,8 @@
 #include "engine/scene/Texture.h"
 
 namespace engine {
+
+class Renderer;
 
 class TextureCache {
 public:
@@ -31,11 +40,31 @@ public:
     /// Number of cached textures.
     size_t textureCount() const { return textures_.size(); }
 
+    /// Turns decoding ahead on or off (off at start); on, every texture addImage loads from
+    /// now on starts its decode on a worker thread.
+    void setDecodeAhead(bool on) { decodeAhead_ = on; }
+    /// True while decoding ahead is on.
+    bool decodeAhead() const { return decodeAhead_; }
+    /// Bytes of pixels update() sends to the renderer at most in one frame (a texture's
+    /// upload is cut into slices of rows); at least one row goes each frame.
+    void setUploadBudget(size_t bytesPerFrame) { uploadBudget_ = bytesPerFrame; }
+    /// The upload budget a frame, in bytes.
+    size_t uploadBudget() const { return uploadBudget_; }
+    /// Once a frame, on the main thread: hands finished decodes to their textures, then
+    /// uploads decoded textures to renderer (may be null) within the budget.
+    void update(Renderer* renderer);
+    /// True when every decode started has been handed back and, when the director has a
+    /// renderer, every decoded cached texture is wholly uploaded to it.
+    bool loadsReady();
+
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& name) const;
 
     std::map<std::string, Texture*> textures_;
+    bool decodeAhead_ = false;
+    // 4 MiB: about a millisecond of copying on the software renderer, a few on a GL one.
+    size_t uploadBudget_ = 4u * 1024u * 1024u;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "game/shell/PlistManager.h"
 
 namespace {
@@ -121,7 +122,9 @@ void LoadScene::update(float) {
         isCreated = true;
         createNextScene();
     }
-    if (p >= 99 && !isReplaced) {
+    // The next screen is shown only once the pictures loaded for it are decoded and sent
+    // to the renderer; on a machine slower than the bar the loading screen stays, drawing.
+    if (p >= 99 && !isReplaced && engine::TextureCache::instance().loadsReady()) {
         isReplaced = true;
         replaceNextScene();
     }

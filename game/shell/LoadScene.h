@@ -1,7 +1,9 @@
 // The loading screen, through which every change of scene passes. It loads the next
 // screen's sheets and unloads those of the screen being left, builds the next screen
-// while its 1.5 s bar runs, and replaces itself with it at 99 percent. No screen builds
-// another directly: callers use LoadScene::handOver (or runAtLaunch at start-up).
+// while its 1.5 s bar runs, and replaces itself with it at 99 percent, once the engine
+// says the pictures it loaded are ready to draw (decoded, and uploaded when a renderer
+// draws). No screen builds another directly: callers use LoadScene::handOver (or
+// runAtLaunch at start-up).
 #pragma once
 #include <functional>
 

@@ -15,6 +15,7 @@
 #include "engine/io/AssetLocator.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/render/WindowView.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/DesktopDeviceServices.h"
@@ -165,6 +166,10 @@ int runDesktop(const DesktopOptions& options) {
                 engine::log("no window could be opened: running headless");
                 engine::AudioEngine::instance().shutdown();
             }
+            // A window decodes its pictures ahead, on worker threads, as they are loaded, so
+            // that no frame waits for one. Headless runs read picture sizes only, and a
+            // screenshot decodes what it draws, so their frames never depend on the clock.
+            if (window) engine::TextureCache::instance().setDecodeAhead(true);
             status = window ? runWindow(*window, host, device, options.frames) : runHeadless(options.frames);
             if (!options.screenshot.empty() && !writeScreenshot(options.screenshot)) status = 1;
         }

@@ -127,6 +127,27 @@ TEST_F(FrameCacheTest, PurgeKeepsTexturesInUse) {
     EXPECT_EQ(textures().textureCount(), 1u);
 }
 
+// A texture whose container promises more bytes than its zlib stream holds is refused
+// when its sheet loads, with either texture header version, and leaves no frame behind
+// that would fail only when first drawn.
+TEST_F(FrameCacheTest, ATextureShorterThanItsContainerSaysIsRefusedWhenItsSheetLoads) {
+    for (const char* fixture : {"io/v2-short-payload.pvr.ccz", "io/v3-short-payload.pvr.ccz"}) {
+        SCOPED_TRACE(fixture);
+        std::filesystem::create_directories(res());
+        std::filesystem::copy_file(testenv::fixture(fixture), res() + "/Short.pvr.ccz",
+                                   std::filesystem::copy_options::overwrite_existing);
+        testenv::writeText(res() + "/Short.plist",
+                           testenv::frameListXml("Short.pvr.ccz", {{"short.png", Rect(0, 0, 2, 2)}}));
+        LogCapture capture;
+        frames().addSheet("Short.plist");
+        EXPECT_EQ(frames().findFrame("short.png"), nullptr);
+        EXPECT_EQ(textures().textureForKey("Short.pvr.ccz"), nullptr);
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_NE(capture.lines()[0].find("Short.pvr.ccz"), std::string::npos) << capture.lines()[0];
+        frames().removeAll();
+    }
+}
+
 TEST_F(FrameCacheTest, MissingFramesWarnOncePerLookup) {
     LogCapture capture;
     EXPECT_EQ(frames().frame("nope.png"), nullptr);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/io/Image.h"
@@ -257,6 +258,67 @@ TEST_F(ImageTest, WrittenPngReadsBackIdentical) {
     EXPECT_FALSE(writePng(dir_ + "/no/such/folder/x.png", pattern));
     EXPECT_FALSE(writePng(dir_ + "/empty.png", Image()));
     EXPECT_EQ(capture.lines().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged PNG files: each is refused with one warning naming it, by the decode and, when
+// its header gives it away, by the header read that loading does. Every decode runs on a
+// thread of its own, as the background decoder's workers do, so nothing a decoder kept
+// from an earlier failure on the test's thread can stand in for a missing reason.
+TEST_F(ImageTest, DamagedPngsAreRefusedWithOneLineNamingThem) {
+    struct Case {
+        const char* file;
+        bool headerIsBad;  // refused at load, before a byte of pixels is allocated
+    } cases[] = {
+        {"io/reserved-deflate-block.png", false},  // its decoder fails without saying why
+        {"io/claims-8192x8192.png", true},         // 256 MiB of pixels claimed by 69 bytes
+        {"io/cut-in-idat.png", false},
+        {"io/not-an-image.png", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = testenv::fixture(c.file);
+        LogCapture capture;
+        Image image;
+        std::thread([&] { image = decodeImage(path); }).join();
+        EXPECT_TRUE(image.empty());
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_NE(capture.lines()[0].find(path), std::string::npos) << capture.lines()[0];
+
+        capture.clear();
+        DecodeResult quiet;
+        std::thread([&] { quiet = decodeImageQuietly(path, PixelOrder::BGRA); }).join();
+        EXPECT_FALSE(quiet.ok());
+        EXPECT_FALSE(quiet.error.empty());
+        EXPECT_TRUE(capture.lines().empty());  // a worker's decode never logs
+
+        int w = 0, h = 0;
+        EXPECT_EQ(readImageSize(path, w, h), !c.headerIsBad);
+        EXPECT_EQ(capture.lines().size(), c.headerIsBad ? 1u : 0u);
+    }
+}
+
+TEST_F(ImageTest, QuietDecodeGivesEitherOrderAndReportsLikeTheLoudOne) {
+    const std::string png = testenv::fixture("io/rgba3x2.png");
+    DecodeResult bgra = decodeImageQuietly(png, PixelOrder::BGRA);
+    ASSERT_TRUE(bgra.ok());
+    EXPECT_EQ(bgra.image.order, PixelOrder::BGRA);
+    EXPECT_EQ(std::vector<uint8_t>(bgra.image.rgba.begin(), bgra.image.rgba.begin() + 8),
+              (std::vector<uint8_t>{0, 0, 255, 255, 0, 255, 0, 255}));
+    setPixelOrder(bgra.image, PixelOrder::RGBA);
+    EXPECT_EQ(bgra.image.rgba, decodeImage(png).rgba);
+
+    LogCapture capture;
+    const std::string absent = dir_ + "/absent.png";
+    DecodeResult missing = decodeImageQuietly(absent);
+    EXPECT_TRUE(missing.unreadable);
+    reportDecodeFailure(absent, missing);
+    EXPECT_TRUE(decodeImage(absent).empty());
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_EQ(capture.lines()[0], capture.lines()[1]);
 }
 
 }  // namespace

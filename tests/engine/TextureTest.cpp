@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/io/AssetLocator.h"
+#include "engine/io/BackgroundDecoder.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
+#include "support/DecodeGate.h"
 #include "support/SheetWriter.h"
 #include "support/TestEnvironment.h"
 
@@ -23,7 +26,10 @@ protected:
         resetWarningCounts();
     }
     void TearDown() override {
+        testenv::waitForDecodes();
+        TextureCache::instance().setDecodeAhead(false);
         TextureCache::instance().removeAllTextures();
+        Texture::collectFinishedDecodes();
         AssetLocator::instance().reset();
         std::filesystem::remove_all(dir_);
     }
@@ -64,6 +70,57 @@ TEST_F(TextureTest, ABodyThatFailsLateWarnsOnceAndStaysEmpty) {
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_NE(capture.lines()[0].find("late.pvr.ccz"), std::string::npos);
     t->release();
+}
+
+// Decoding ahead: the pixels are decoded on a worker and handed to the texture only on
+// the main thread, where a failure gives its one warning; a texture needed before its
+// decode is back takes it at once; a texture gone before its decode is back is forgotten.
+TEST_F(TextureTest, DecodesAheadAreHandedBackOnTheMainThread) {
+    Image pattern = testenv::patternImage(9, 4);
+    std::vector<uint8_t> late = testenv::makeCcz(testenv::makePvr(testenv::patternImage(64, 64)));
+    late.resize(late.size() - 20);
+    testenv::writeFile(dir_ + "/Resources/good.pvr.ccz", testenv::makeCcz(testenv::makePvr(pattern)));
+    testenv::writeFile(dir_ + "/Resources/late.pvr.ccz", late);
+    testenv::writeFile(dir_ + "/Resources/gone.pvr.ccz", testenv::makeCcz(testenv::makePvr(pattern)));
+    TextureCache& cache = TextureCache::instance();
+    cache.setDecodeAhead(true);
+    LogCapture capture;
+    Texture* good = cache.addImage("good.pvr.ccz");
+    Texture* bad = cache.addImage("late.pvr.ccz");
+    Texture* gone = cache.addImage("gone.pvr.ccz");
+    ASSERT_TRUE(good && bad && gone);
+    EXPECT_TRUE(good->isDecoding());
+    EXPECT_EQ(Texture::decodesInFlight(), 3u);
+    cache.removeTextureForKey("gone.pvr.ccz");  // destroyed with its decode under way or done
+    ASSERT_TRUE(testenv::waitForDecodes());
+    EXPECT_TRUE(capture.lines().empty());  // the workers log nothing
+    EXPECT_FALSE(good->isDecoded());       // nor do they write into a texture
+
+    Texture::collectFinishedDecodes();
+    EXPECT_EQ(Texture::decodesInFlight(), 0u);
+    EXPECT_TRUE(good->isDecoded());
+    EXPECT_EQ(good->image().rgba, pattern.rgba);
+    EXPECT_TRUE(bad->decodeFailed());
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("late.pvr.ccz"), std::string::npos);
+    EXPECT_TRUE(bad->image().empty());
+    EXPECT_EQ(capture.lines().size(), 1u);  // not tried again
+
+    // Needed while a worker holds it: the texture waits for that decode, not a second one.
+    testenv::writeFile(dir_ + "/Resources/held.pvr.ccz", testenv::makeCcz(testenv::makePvr(pattern)));
+    {
+        testenv::DecodeGate gate("held.pvr.ccz");
+        Texture* held = cache.addImage("held.pvr.ccz");
+        ASSERT_TRUE(gate.waitUntilHeld());
+        std::thread opener([&gate] { gate.open(); });
+        EXPECT_EQ(held->image().rgba, pattern.rgba);
+        opener.join();
+        EXPECT_FALSE(held->isDecoding());
+    }
+    Texture::collectFinishedDecodes();
+    EXPECT_EQ(Texture::decodesInFlight(), 0u);
+    EXPECT_EQ(BackgroundDecoder::instance().outstanding(), 0u);
+    EXPECT_EQ(capture.lines().size(), 1u);
 }
 
 TEST_F(TextureTest, BadHeaderGivesNullAndOneLine) {
