@@ -169,11 +169,13 @@ int runDesktop(const DesktopOptions& options) {
             if (!options.screenshot.empty() && !writeScreenshot(options.screenshot)) status = 1;
         }
         // The running scene exits and is released (its audio components stop the sound),
-        // and the store commits, while the window and the sound device still exist.
+        // and the store flushes, while the window and the sound device still exist.
         director->shutdown();
     }
     // Joins the transfer thread (aborting what still runs) before the process goes.
     engine::HttpClient::destroyInstance();
+    // Waits for the save's writer and closes the file.
+    engine::KeyValueStore::destroyInstance();
     director->setRenderer(nullptr);
     director->setView(nullptr);
     engine::View::setFactory({});

@@ -156,6 +156,7 @@ TEST_F(SqliteStoreTest, WritesReachTheFileOnlyAtCommitAndInOneTransaction) {
     EXPECT_EQ(rawPragma(path, "SELECT count(*) FROM kv"), "0");
 
     store->commit();
+    store->flush();  // waits for the writer
     EXPECT_EQ(store->commitCount(), 1);
     EXPECT_EQ(rawPragma(path, "SELECT count(*) FROM kv"), "3");
 
@@ -252,6 +253,7 @@ TEST_F(SqliteStoreTest, DamageFoundAtCommitMovesTheWholeStoreToAFreshFile) {
     LogCapture log;
     store->setIntegerForKey("gold", 70);
     store->commit();
+    store->flush();
     EXPECT_EQ(log.countContaining(".bad"), 1);
     EXPECT_EQ(store->pendingCount(), 0u);
     store.reset();
