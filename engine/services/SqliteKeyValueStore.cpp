@@ -338,10 +338,9 @@ private:
                                                   path_.c_str(), error.c_str()));
                 // Everything waiting joins the failed frame, so that one write takes it
                 // all, in order, when the save works again.
-                while (queue_.size() > 1) {
-                    for (auto& [key, value] : queue_[1]) frame[key] = std::move(value);
-                    queue_.erase(queue_.begin() + 1);
-                }
+                for (size_t i = 1; i < queue_.size(); ++i)
+                    for (auto& [key, value] : queue_[i]) frame[key] = std::move(value);
+                queue_.erase(queue_.begin() + 1, queue_.end());  // from the back: frame stays valid
                 held_ = true;
                 heldFor_ = 0;
             }
