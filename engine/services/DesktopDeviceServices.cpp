@@ -56,7 +56,7 @@ void DesktopDeviceServices::messageBox(const std::string& text, const std::strin
     } else if (window_) {
         // On X11 the box needs the server's core fonts; without them SDL refuses at once.
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_) != 0)
-            log("cannot show the message box (%s): %s", SDL_GetError(), text.c_str());
+            logWarning("cannot show the message box (%s): %s", SDL_GetError(), text.c_str());
     } else {
         log("message box \"%s\": %s", title.c_str(), text.c_str());
         return;
@@ -74,7 +74,7 @@ void DesktopDeviceServices::openWebURL(const std::string& url) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        log("cannot start xdg-open to open a web page (%s)", std::strerror(rc));
+        logWarning("cannot start xdg-open to open a web page (%s)", std::strerror(rc));
         return;
     }
     children_.push_back(pid);

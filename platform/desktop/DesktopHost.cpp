@@ -85,7 +85,7 @@ bool DesktopHost::showQuitBox(const char* question) {
     // On X11 the box needs the server's core fonts (xfonts-base under Xvfb); without them
     // SDL refuses, and the game goes on as after a "No".
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        engine::log("desktop host: cannot ask \"%s\" (%s); the game goes on", question, SDL_GetError());
+        engine::logWarning("desktop host: cannot ask \"%s\" (%s); the game goes on", question, SDL_GetError());
         return false;
     }
     return chosen == 1;

@@ -56,16 +56,16 @@ private:
 bool openDisplay() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        engine::log("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless");
+        engine::logWarning("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless");
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        engine::log("no display (%s): running headless", SDL_GetError());
+        engine::logWarning("no display (%s): running headless", SDL_GetError());
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!asked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        engine::log("no display (only SDL's %s driver): running headless", driver);
+        engine::logWarning("no display (only SDL's %s driver): running headless", driver);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -162,7 +162,7 @@ int runDesktop(const DesktopOptions& options) {
         } else {
             auto* window = dynamic_cast<engine::WindowView*>(director->getView());
             if (display && !window) {
-                engine::log("no window could be opened: running headless");
+                engine::logWarning("no window could be opened: running headless");
                 engine::AudioEngine::instance().shutdown();
             }
             status = window ? runWindow(*window, host, device, options.frames) : runHeadless(options.frames);

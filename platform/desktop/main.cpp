@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "platform/desktop/DesktopProgram.h"
 
 namespace {
@@ -17,6 +18,7 @@ void usage(FILE* out) {
                  "  --screenshot FILE   write the last frame as PNG\n"
                  "  --data-dir DIR      read the game's assets from DIR\n"
                  "  --save-dir DIR      keep the saved game in DIR\n"
+                 "  --verbose           also print the game's trace lines (as BRIGHTFALL_LOG=trace)\n"
                  "  --help              this text\n"
                  "  --version           the program's version\n");
 }
@@ -40,6 +42,8 @@ int parse(int argc, char** argv, DesktopOptions& o) {
         } else if (a == "--version") {
             std::printf("brightfall %s\n", BRIGHTFALL_VERSION);
             return 1;
+        } else if (a == "--verbose") {
+            engine::setTerminalLogLevel(engine::LogLevel::Trace);
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -81,6 +85,8 @@ std::string defaultDataDir(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The terminal shows warnings and errors only, unless asked for the trace too.
+    engine::setTerminalLogLevel(engine::logLevelFromName(std::getenv("BRIGHTFALL_LOG"), engine::LogLevel::Warning));
     DesktopOptions options;
     if (int r = parse(argc, argv, options)) return r - 1;
     if (options.dataDir.empty()) options.dataDir = defaultDataDir(argv[0]);
