@@ -12,6 +12,7 @@ PACKAGES=(
   libpugixml-dev zlib1g-dev libcurl4-openssl-dev libsqlite3-dev libstb-dev
   fonts-dejavu-core fonts-vlgothic
   xvfb xauth lame
+  xdg-utils
   xfonts-base
   default-jdk-headless
 )

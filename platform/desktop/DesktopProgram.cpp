@@ -91,6 +91,7 @@ int runWindow(engine::WindowView& window, DesktopHost& host, engine::DesktopDevi
         if (quit) break;
         const uint64_t before = director->getTotalFrames();
         director->frame(clock.tick(secondsNow()));
+        device.collectEnded();
         // A stopped loop drew nothing; leave the window as it was.
         if (director->getTotalFrames() != before) window.present();
         pacer.wait(director->getAnimationInterval());
@@ -136,6 +137,10 @@ bool writeScreenshot(const std::string& path) {
 
 }  // namespace
 
+engine::View* createDesktopWindow(const std::string& title) {
+    return engine::WindowView::create(title, 960, 640, kWindowCaption);
+}
+
 int runDesktop(const DesktopOptions& options) {
     if (!options.dataDir.empty()) engine::AssetLocator::instance().setRoot(options.dataDir);
     const std::string saveDir = options.saveDir.empty() ? engine::defaultSaveDirectory() : options.saveDir;
@@ -147,9 +152,7 @@ int runDesktop(const DesktopOptions& options) {
     if (display || !options.screenshot.empty()) engine::FontLibrary::instance().setUseFontMetrics(true);
     if (display) {
         engine::AudioEngine::instance().openDefault();
-        engine::View::setFactory([](const std::string& title) -> engine::View* {
-            return engine::WindowView::create(title);
-        });
+        engine::View::setFactory(createDesktopWindow);
     }
     DesktopHost host;
     engine::DesktopDeviceServices device;
