@@ -70,15 +70,19 @@ int parse(int argc, char** argv, DesktopOptions& o) {
     return 0;
 }
 
-std::string defaultDataDir(const char* argv0) {
+// The game's data: $BRIGHTFALL_DATA_DIR; else "assets" beside the program (the build
+// tree); else the installed data, found from the program (<prefix>/share/brightfall for
+// <prefix>/bin/brightfall), so an installed game runs from wherever it was installed; else
+// the pack of the tree the program was built in.
+std::string defaultDataDir() {
     if (const char* env = std::getenv("BRIGHTFALL_DATA_DIR")) return env;
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (!ec) {
-        auto beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, ec)) return beside.string();
+        for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path() / BRIGHTFALL_INSTALLED_DATA_DIR}) {
+            if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+        }
     }
-    (void)argv0;
     return BRIGHTFALL_DEFAULT_ASSET_DIR;
 }
 
@@ -89,6 +93,7 @@ int main(int argc, char** argv) {
     engine::setTerminalLogLevel(engine::logLevelFromName(std::getenv("BRIGHTFALL_LOG"), engine::LogLevel::Warning));
     DesktopOptions options;
     if (int r = parse(argc, argv, options)) return r - 1;
-    if (options.dataDir.empty()) options.dataDir = defaultDataDir(argv[0]);
+    if (options.dataDir.empty()) options.dataDir = defaultDataDir();
+    engine::log("game data from %s", options.dataDir.c_str());
     return runDesktop(options);
 }

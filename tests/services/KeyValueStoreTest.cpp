@@ -257,7 +257,7 @@ TEST_F(SqliteStoreTest, ADamagedDatabaseIsSetAsideAndAFreshStoreStarts) {
 TEST_F(SqliteStoreTest, DamageFoundAtCommitMovesTheWholeStoreToAFreshFile) {
     auto store = open();
     store->setStringForKey("name", "Lan");
-    store->commit();
+    store->flush();  // on disk before anything else touches the file
     writeFile(path, std::string(8192, '\x5a'));  // something overwrote the save while we ran
 
     LogCapture log;
