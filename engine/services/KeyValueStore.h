@@ -54,7 +54,7 @@ public:
 
     /// The process's current store: an in-memory one until another is installed.
     static KeyValueStore& instance();
-    /// Makes store the current one; the previous store commits and closes.
+    /// Makes store the current one; the previous store flushes, waits and closes.
     static void setInstance(std::unique_ptr<KeyValueStore> store);
     /// Commits the current store (the last step of every frame).
     static void commitCurrent();
