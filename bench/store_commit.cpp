@@ -1,8 +1,12 @@
-// How long the end-of-frame commit of the save takes with full durability: a frame that
-// writes a dozen profile keys (values, nonces and digests), as buying in the shop does.
-// Target: median under 5 ms, worst under one frame (16.7 ms). A frame that writes nothing
-// must cost nothing. Reported as counters: median_ms and worst_ms. The save goes in the
-// system temporary folder; set TMPDIR to measure another disk.
+// What the save costs: a frame that writes a dozen profile keys (values, nonces and
+// digests), as buying in the shop does.
+// - BM_CommitProfileFrame: the frame's part, the end-of-frame commit that hands the writes
+//   to the writer thread, frame after frame as fast as they come. Target: worst under
+//   0.2 ms. Counters median_ms, p99_ms, worst_ms.
+// - BM_ProfileFrameToDisk: the commit and the wait until the writer has it on disk with
+//   full durability (what exit and backgrounding wait for). Target: median under 5 ms.
+// - BM_CommitEmptyFrame: a frame that writes nothing costs nothing and writes nothing.
+// The save goes in the system temporary folder; set TMPDIR to measure another disk.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,17 +57,40 @@ void BM_CommitProfileFrame(benchmark::State& state) {
         ms.push_back(took.count());
     }
     reportTimes(state, ms);
+    store->flush();
+    state.counters["transactions"] = store->commitCount();
     store.reset();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_CommitProfileFrame)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitProfileFrame)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_ProfileFrameToDisk(benchmark::State& state) {
+    const std::string dir = tempSave();
+    auto store = engine::SqliteKeyValueStore::open(dir + "/save.db");
+    std::vector<double> ms;
+    int frame = 0;
+    for (auto _ : state) {
+        writeProfileFrame(*store, ++frame);
+        auto start = std::chrono::steady_clock::now();
+        store->commit();
+        store->flush();
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() / 1000.0);
+        ms.push_back(took.count());
+    }
+    reportTimes(state, ms);
+    store.reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ProfileFrameToDisk)->UseManualTime()->Iterations(500)->Unit(benchmark::kMillisecond);
 
 void BM_CommitEmptyFrame(benchmark::State& state) {
     const std::string dir = tempSave();
     auto store = engine::SqliteKeyValueStore::open(dir + "/save.db");
     writeProfileFrame(*store, 1);
-    store->commit();
+    store->flush();
     for (auto _ : state) store->commit();
+    store->flush();
     state.counters["transactions"] = store->commitCount() - 1;
     store.reset();
     std::filesystem::remove_all(dir);

@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-vlgothic fonts-roboto-unhinted
   xvfb xauth lame
   locales
+  xdg-utils
   xfonts-base
   default-jdk-headless
 )

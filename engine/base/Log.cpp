@@ -1,7 +1,10 @@
 #include "engine/base/Log.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 
 namespace engine {
 
@@ -21,8 +24,32 @@ StdoutSink& stdoutSink() {
     return s;
 }
 
-LogSink* g_sink = nullptr;
-std::array<int, static_cast<size_t>(WarningKind::Count_)> g_warnings{};
+std::atomic<LogSink*> g_sink{nullptr};
+std::atomic<LogLevel> g_terminalLevel{LogLevel::Warning};
+std::array<std::atomic<int>, static_cast<size_t>(WarningKind::Count_)> g_warnings{};
+
+// One line at a time reaches the sink, whichever thread writes it. Recursive: a capture
+// sink's forward function may log in turn.
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+// False when nobody would see a line of level: the terminal hides it and no sink is
+// installed, so the line need not even be formatted.
+bool wanted(LogLevel level) {
+    return g_sink.load() != nullptr || level >= g_terminalLevel.load();
+}
+
+void emit(LogLevel level, const std::string& line) {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
+    LogSink* sink = g_sink.load();
+    if (!sink) {
+        if (level < g_terminalLevel.load()) return;
+        sink = &stdoutSink();
+    }
+    sink->write(line);
+}
 
 const char* priorityLetter(LogPriority p) {
     switch (p) {
@@ -59,24 +86,52 @@ std::string formatString(const char* format, ...) {
     return s;
 }
 
-LogSink* logSink() { return g_sink ? g_sink : &stdoutSink(); }
+LogSink* logSink() {
+    LogSink* sink = g_sink.load();
+    return sink ? sink : &stdoutSink();
+}
 
-void setLogSink(LogSink* sink) { g_sink = sink; }
+void setLogSink(LogSink* sink) {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
+    g_sink.store(sink);
+}
+
+void setTerminalLogLevel(LogLevel level) { g_terminalLevel.store(level); }
+
+LogLevel terminalLogLevel() { return g_terminalLevel.load(); }
+
+LogLevel logLevelFromName(const char* name, LogLevel fallback) {
+    if (!name) return fallback;
+    if (std::strcmp(name, "trace") == 0) return LogLevel::Trace;
+    if (std::strcmp(name, "warning") == 0 || std::strcmp(name, "warn") == 0) return LogLevel::Warning;
+    return fallback;
+}
 
 void log(const char* format, ...) {
+    if (!wanted(LogLevel::Trace)) return;
     va_list args;
     va_start(args, format);
     std::string s = formatStringV(format, args);
     va_end(args);
-    logSink()->write(s);
+    emit(LogLevel::Trace, s);
+}
+
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string s = formatStringV(format, args);
+    va_end(args);
+    emit(LogLevel::Warning, s);
 }
 
 void logPriority(LogPriority priority, const char* tag, const char* format, ...) {
+    const LogLevel level = priority >= LogPriority::Warn ? LogLevel::Warning : LogLevel::Trace;
+    if (!wanted(level)) return;
     va_list args;
     va_start(args, format);
     std::string s = formatStringV(format, args);
     va_end(args);
-    logSink()->write(std::string(priorityLetter(priority)) + "/" + (tag ? tag : "") + ": " + s);
+    emit(level, std::string(priorityLetter(priority)) + "/" + (tag ? tag : "") + ": " + s);
 }
 
 void warn(WarningKind kind, const char* format, ...) {
@@ -85,7 +140,7 @@ void warn(WarningKind kind, const char* format, ...) {
     std::string s = formatStringV(format, args);
     va_end(args);
     ++g_warnings[static_cast<size_t>(kind)];
-    logSink()->write("[engine] " + s);
+    emit(LogLevel::Warning, "[engine] " + s);
 }
 
 int warningCount(WarningKind kind) { return g_warnings[static_cast<size_t>(kind)]; }
@@ -96,9 +151,11 @@ int warningCountTotal() {
     return n;
 }
 
-void resetWarningCounts() { g_warnings.fill(0); }
+void resetWarningCounts() {
+    for (auto& count : g_warnings) count.store(0);
+}
 
-LogCapture::LogCapture() : previous_(g_sink) { setLogSink(this); }
+LogCapture::LogCapture() : previous_(g_sink.load()) { setLogSink(this); }
 
 LogCapture::~LogCapture() { setLogSink(previous_); }
 

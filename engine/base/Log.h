@@ -2,6 +2,10 @@
 // install a capture sink and read the exact lines. Game lines get no prefix; engine
 // warnings start with "[engine]" and are counted per kind. Outside text (a player's
 // name, a URL, a path) is always passed as an argument, never as the format.
+// Every line is a trace line or a warning: log() and the debug and info priorities trace
+// what the game does, warn(), logWarning() and the warn and error priorities report a
+// problem. The terminal (the stdout sink) shows warnings only unless told to show the
+// trace too; an installed sink always gets every line. Lines may come from any thread.
 #pragma once
 #include <cstdarg>
 #include <functional>
@@ -11,6 +15,9 @@
 namespace engine {
 
 enum class LogPriority { Verbose = 2, Debug = 3, Info = 4, Warn = 5, Error = 6 };
+
+/// What the terminal shows: warnings and errors only, or the trace lines as well.
+enum class LogLevel { Trace, Warning };
 
 enum class WarningKind {
     MissingFrame,
@@ -42,6 +49,16 @@ void logPriority(LogPriority priority, const char* tag, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 /// Writes "[engine] <text>" and counts one warning of kind.
 void warn(WarningKind kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
+/// Writes a formatted line that the terminal shows by default (not counted, no prefix).
+void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+/// Sets what the stdout sink shows; Warning is the default.
+void setTerminalLogLevel(LogLevel level);
+/// What the stdout sink shows.
+LogLevel terminalLogLevel();
+/// The level a BRIGHTFALL_LOG value asks for: "trace" shows everything, "warning" (or
+/// "warn") warnings only; anything else, or null, gives fallback.
+LogLevel logLevelFromName(const char* name, LogLevel fallback);
 
 /// The warnings of kind counted since the last reset.
 int warningCount(WarningKind kind);

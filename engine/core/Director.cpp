@@ -47,6 +47,9 @@ void Director::popScene() { warn(WarningKind::RefusedPop, "popScene refused: onl
 
 void Director::stopAnimation() {
     animating_ = false;
+    // A stopped app may be killed without another word: what the player did is on disk
+    // before the loop stops.
+    KeyValueStore::flushCurrent();
     EventDispatcher::instance().forgetInput();
 }
 
@@ -111,7 +114,7 @@ void Director::shutdown() {
     exitRunningScene();
     AutoreleasePool::instance().drain();
     for (auto& hook : frameEndHooks_) hook();
-    KeyValueStore::commitCurrent();
+    KeyValueStore::flushCurrent();
 }
 
 void Director::reset() {

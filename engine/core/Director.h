@@ -13,7 +13,8 @@
 //      decoded pixels to the renderer, then drawing, when a renderer is set;
 //   8. the release-pool drain;
 //   9. the frame's end hooks, then the key-value store commits the frame's writes in one
-//      transaction (so a value and its digest are saved together or not at all).
+//      transaction (so a value and its digest are saved together or not at all); the
+//      file store hands them to its writer thread, so the frame does not wait for the disk.
 // The first frame of the process and the first after startAnimation have dt = 0, so time
 // spent stopped never arrives as one step. A replacement asked for during a frame takes
 // effect at step 6 of that frame; the last request wins.
@@ -61,6 +62,7 @@ public:
     Scene* getPendingScene() const { return pending_; }
 
     /// Stops the frame loop: frames do nothing until startAnimation; input is dropped.
+    /// The store is flushed and waited for first, since a stopped app may be killed.
     void stopAnimation();
     /// Starts the frame loop again; the next frame has dt = 0.
     void startAnimation();
@@ -84,7 +86,7 @@ public:
     void addFrameEndHook(std::function<void()> hook);
 
     /// Ends the run: the running scene exits and is released, the pool drains, the hooks
-    /// run and the store commits.
+    /// run and the store flushes and waits for its disk.
     void shutdown();
     /// Exits and drops the scenes, the view and the frame state (tests).
     void reset();

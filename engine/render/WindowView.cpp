@@ -20,22 +20,22 @@ void requestContextAttributes() {
 
 }  // namespace
 
-WindowView* WindowView::create(const std::string& title, int width, int height) {
+WindowView* WindowView::create(const std::string& title, int width, int height, const std::string& caption) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("window: no display (%s)", SDL_GetError());
+        logWarning("window: no display (%s)", SDL_GetError());
         return nullptr;
     }
     requestContextAttributes();
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+    SDL_Window* window = SDL_CreateWindow((caption.empty() ? title : caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                           height, SDL_WINDOW_RESIZABLE);
     if (!window) {
-        log("window: cannot open a %dx%d window (%s)", width, height, SDL_GetError());
+        logWarning("window: cannot open a %dx%d window (%s)", width, height, SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
-        log("window: no renderer for the window (%s)", SDL_GetError());
+        logWarning("window: no renderer for the window (%s)", SDL_GetError());
         SDL_DestroyWindow(window);
         return nullptr;
     }

@@ -16,9 +16,11 @@ namespace engine {
 
 class WindowView : public View {
 public:
-    /// Opens a window titled title of width x height (autoreleased); null with one log
-    /// line saying why when there is no display or no renderer for it.
-    static WindowView* create(const std::string& title, int width = 960, int height = 640);
+    /// Opens a window of width x height (autoreleased) for a view titled title; its caption
+    /// is caption, or title when caption is empty. Null with one log line saying why when
+    /// there is no display or no renderer for it.
+    static WindowView* create(const std::string& title, int width = 960, int height = 640,
+                              const std::string& caption = std::string());
     ~WindowView() override;
 
     /// False: this view is a window.

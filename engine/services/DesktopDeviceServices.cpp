@@ -1,7 +1,9 @@
 #include "engine/services/DesktopDeviceServices.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -56,7 +58,7 @@ void DesktopDeviceServices::messageBox(const std::string& text, const std::strin
     } else if (window_) {
         // On X11 the box needs the server's core fonts; without them SDL refuses at once.
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_) != 0)
-            log("cannot show the message box (%s): %s", SDL_GetError(), text.c_str());
+            logWarning("cannot show the message box (%s): %s", SDL_GetError(), text.c_str());
     } else {
         log("message box \"%s\": %s", title.c_str(), text.c_str());
         return;
@@ -71,31 +73,50 @@ void DesktopDeviceServices::openWebURL(const std::string& url) {
     char program[] = "xdg-open";
     std::string address = url;
     char* argv[] = {program, address.data(), nullptr};
+    // What xdg-open and the browser print is theirs, not the game's: it goes nowhere.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
+    const int rc = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        log("cannot start xdg-open to open a web page (%s)", std::strerror(rc));
+        logWarning("cannot start xdg-open to open a web page (%s)", std::strerror(rc));
         return;
     }
-    children_.push_back(pid);
+    children_.push_back({pid, url});
     log("opening %s", url.c_str());
 }
 
+void DesktopDeviceServices::collectEnded() { reapEnded(); }
+
+void DesktopDeviceServices::reportEnd(const Child& child, int status) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    if (WIFEXITED(status))
+        logWarning("cannot open %s: xdg-open ended with status %d", child.url.c_str(), WEXITSTATUS(status));
+    else
+        logWarning("cannot open %s: xdg-open was stopped by signal %d", child.url.c_str(), WTERMSIG(status));
+}
+
 void DesktopDeviceServices::reapEnded() {
-    std::vector<pid_t> running;
-    for (pid_t pid : children_) {
+    std::vector<Child> running;
+    for (const Child& child : children_) {
         int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == 0 || (r < 0 && errno == EINTR)) running.push_back(pid);
+        const pid_t r = waitpid(child.pid, &status, WNOHANG);
+        if (r == 0 || (r < 0 && errno == EINTR)) running.push_back(child);
+        else if (r == child.pid) reportEnd(child, status);
     }
     children_.swap(running);
 }
 
 void DesktopDeviceServices::waitForChildren() {
-    for (pid_t pid : children_) {
+    for (const Child& child : children_) {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t r;
+        while ((r = waitpid(child.pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (r == child.pid) reportEnd(child, status);
     }
     children_.clear();
 }

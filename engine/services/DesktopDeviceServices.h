@@ -3,7 +3,10 @@
 //   as in the C library; its language part ("vi" of "vi_VN.UTF-8") is the code. "C",
 //   "POSIX", or anything that does not start with exactly two letters, gives "en".
 // - Web pages: xdg-open, started with posix_spawnp and an argument vector, never through a
-//   shell, and not waited for. Children that have ended are reaped at the next openURL.
+//   shell, and not waited for; its own output goes nowhere, so the terminal stays quiet.
+//   Children that have ended are reaped by collectEnded() (the desktop loop calls it every
+//   frame) and at the next openURL. A page that cannot be opened (xdg-open missing, or
+//   ending with a failure) is one warning line.
 // - Message box: a native SDL box over the window. It blocks the loop until closed; then
 //   the box-closed handler runs, with which the program gives the next frame dt = 0.
 //   Without a window the box is one log line and the game goes on.
@@ -51,6 +54,8 @@ public:
 
     /// Browser commands started and not yet reaped.
     size_t childCount() const { return children_.size(); }
+    /// Reaps the browser commands that have ended, saying which pages failed to open.
+    void collectEnded();
     /// Waits until every browser command started has ended (tests).
     void waitForChildren();
 
@@ -59,13 +64,18 @@ protected:
     void openWebURL(const std::string& url) override;
 
 private:
+    struct Child {
+        pid_t pid;
+        std::string url;
+    };
     void reapEnded();
+    static void reportEnd(const Child& child, int status);
 
     DeviceServices* previous_;
     SDL_Window* window_ = nullptr;
     std::function<void()> onBoxClosed_;
     BoxShower shower_;
-    std::vector<pid_t> children_;
+    std::vector<Child> children_;
 };
 
 }  // namespace engine

@@ -74,4 +74,14 @@ void KeyValueStore::commitCurrent() {
     if (current()) current()->commit();
 }
 
+void KeyValueStore::flushCurrent() {
+    if (current()) current()->flush();
+}
+
+void KeyValueStore::destroyInstance() {
+    auto& slot = current();
+    if (slot) slot->flush();
+    slot.reset();
+}
+
 }  // namespace engine

@@ -1,9 +1,10 @@
 // The persistent key-value store: integers, booleans and strings read with defaults.
 // Every value is kept as text (integers in decimal, booleans "true"/"false") together with
 // the type it was written as; reading it as another type, or a value that does not parse,
-// gives the default, exactly like a key that was never written. Writes are visible to the next read at once and reach disk
-// together at the end of the frame (commit), so that several keys written by one
-// action land all together or not at all.
+// gives the default, exactly like a key that was never written. Writes are visible to the
+// next read at once and are handed over together at the end of the frame (commit), so that
+// several keys written by one action land all together or not at all. A store may write
+// them to disk after the commit has returned; flush() waits until they are there.
 #pragma once
 #include <memory>
 #include <optional>
@@ -43,20 +44,25 @@ public:
     /// Stores value under key exactly as given; it reaches disk at the next commit.
     void setStringForKey(const std::string& key, const std::string& value);
 
-    /// Commits every pending write now.
+    /// Commits every pending write now and returns once they are on disk.
     virtual void flush() = 0;
     /// The end-of-frame commit: every write since the last commit in one transaction;
-    /// nothing at all when nothing was written.
+    /// nothing at all when nothing was written. It may return before the disk has it.
     virtual void commit() = 0;
     /// Every key with its stored text, sorted by key (tests read the whole store).
     virtual std::vector<std::pair<std::string, std::string>> entries() const = 0;
 
     /// The process's current store: an in-memory one until another is installed.
     static KeyValueStore& instance();
-    /// Makes store the current one; the previous store commits and closes.
+    /// Makes store the current one; the previous store flushes, waits and closes.
     static void setInstance(std::unique_ptr<KeyValueStore> store);
-    /// Commits the current store (the last step of every frame, and on exit).
+    /// Commits the current store (the last step of every frame).
     static void commitCurrent();
+    /// Flushes the current store and waits for its disk (before the app may be killed).
+    static void flushCurrent();
+    /// Flushes the current store, waits, and closes it (on exit); the next instance()
+    /// starts an in-memory one.
+    static void destroyInstance();
 
 protected:
     KeyValueStore() = default;

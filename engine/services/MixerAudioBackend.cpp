@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -17,7 +18,25 @@ constexpr int kChannels = 32;
 constexpr int kMaxChannels = 128;
 bool g_open = false;
 
+void sayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own errors on stderr while SDL looks for a sound card: eight lines on a
+// machine without one, which the game already reports in one line of its own. Its printer
+// is replaced by one that says nothing. ALSA is reached with dlopen, as SDL reaches it, so
+// the game has no link to it; the library stays loaded, and with it the handler.
+void silenceAlsaErrors() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&sayNothing);
+}
+
 bool openDevice() {
+    silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -2,8 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -11,9 +18,25 @@ namespace engine {
 
 namespace {
 
+using Rows = std::map<std::string, StoredValue>;
+
+// The store's one table, as SQLite keeps its text. A save from before values carried
+// their type has the first form; opening it adds the column, which gives the second.
+const char* const kUntypedTable = "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT)";
+const char* const kTable = "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT, type TEXT)";
+// The index SQLite makes for the table's primary key.
+const char* const kKeyIndex = "sqlite_autoindex_kv_1";
+
 const char* const kUpsert =
     "INSERT INTO kv(key, value, type) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value, type = excluded.type";
+
+// Frames handed over and not yet begun beyond this many are joined into the last one.
+constexpr size_t kMaxWaitingFrames = 32;
+
+// The pause after the n-th failed write in a row, in commits (frames): half a second at
+// first, doubling up to half a minute.
+int retryPause(int failures) { return std::min(30 << std::min(failures - 1, 6), 1800); }
 
 enum class Failure { None, Damaged, Unavailable };
 
@@ -33,15 +56,17 @@ Failure classify(int rc) {
 
 struct Opened {
     sqlite3* db = nullptr;
-    std::map<std::string, StoredValue> values;
+    Rows values;
     Failure failure = Failure::None;
     std::string error;
+    bool reported = false;  // a note already says why there is no store
 };
 
-Opened failWith(sqlite3* db, int rc, Failure kind) {
+// The error is read before the connection closes, which would lose it.
+Opened failWith(sqlite3* db, int rc, Failure kind, std::string error = std::string()) {
     Opened out;
     out.failure = kind;
-    out.error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    out.error = !error.empty() ? std::move(error) : db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
     return out;
 }
@@ -79,6 +104,45 @@ int firstRow(sqlite3* db, const char* sql, std::string* firstValue) {
     return rc;
 }
 
+enum class Schema { Empty, Untyped, Current, Foreign };
+
+// What the file holds: nothing yet, the store's table (with or without its type column)
+// and its key index and nothing else, or something else. The table's own text is
+// compared, so a changed column, key, collation or constraint is caught as surely as
+// another table, a view, an index or a trigger.
+int readSchema(sqlite3* db, Schema* schema, std::string* why) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name", -1, &stmt,
+                                nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool table = false, typed = false, keyIndex = false;
+    std::string stranger;
+    int objects = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++objects;
+        const std::string type = columnText(stmt, 0), name = columnText(stmt, 1), sql = columnText(stmt, 3);
+        if (type == "table" && name == "kv" && (sql == kTable || sql == kUntypedTable)) {
+            table = true;
+            typed = sql == kTable;
+        } else if (type == "index" && name == kKeyIndex && columnText(stmt, 2) == "kv" &&
+                   sqlite3_column_type(stmt, 3) == SQLITE_NULL) {
+            keyIndex = true;
+        } else if (stranger.empty()) {
+            stranger = type + " " + name;
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return rc;
+    if (objects == 0) *schema = Schema::Empty;
+    else if (table && keyIndex && stranger.empty()) *schema = typed ? Schema::Current : Schema::Untyped;
+    else {
+        *schema = Schema::Foreign;
+        *why = !stranger.empty() ? "not this game's save: it holds " + stranger
+                                 : std::string("not this game's save: its table has no key");
+    }
+    return SQLITE_OK;
+}
+
 Opened tryOpen(const std::string& path) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -91,32 +155,27 @@ Opened tryOpen(const std::string& path) {
     std::string mode;
     rc = firstRow(db, "PRAGMA journal_mode=DELETE", &mode);
     if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
-    if (mode != "delete") {
-        Opened out = failWith(db, SQLITE_BUSY, Failure::Unavailable);
-        out.error = "its journal stays in mode " + mode;
-        return out;
-    }
+    if (mode != "delete") return failWith(db, SQLITE_BUSY, Failure::Unavailable, "its journal stays in mode " + mode);
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT, type TEXT)", nullptr,
-                          nullptr, nullptr);
-    // A save from before values carried their type gets the column; its rows stay
-    // untyped and read as any type, so nothing the player saved is lost.
-    std::string hasType;
-    if (rc == SQLITE_OK)
-        rc = firstRow(db, "SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'type'", &hasType);
-    if (rc == SQLITE_OK && hasType == "0")
-        rc = sqlite3_exec(db, "ALTER TABLE kv ADD COLUMN type TEXT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
 
-    std::string check;
-    rc = firstRow(db, "PRAGMA quick_check", &check);
+    Schema schema = Schema::Empty;
+    std::string why;
+    rc = readSchema(db, &schema, &why);
     if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
-    if (check != "ok") {
-        Opened out = failWith(db, SQLITE_CORRUPT, Failure::Damaged);
-        out.error = check;
-        return out;
-    }
+    if (schema == Schema::Foreign) return failWith(db, SQLITE_ERROR, Failure::Damaged, why);
+    // The full check, not the quick one: a save cut short by a page passes the quick check
+    // with rows missing from the key index.
+    std::string check;
+    rc = firstRow(db, "PRAGMA integrity_check", &check);
+    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
+    if (check != "ok") return failWith(db, SQLITE_CORRUPT, Failure::Damaged, check);
+
+    // A save from before values carried their type gets the column; its rows stay
+    // untyped and read as any type, so nothing the player saved is lost.
+    if (schema == Schema::Empty) rc = sqlite3_exec(db, kTable, nullptr, nullptr, nullptr);
+    else if (schema == Schema::Untyped) rc = sqlite3_exec(db, "ALTER TABLE kv ADD COLUMN type TEXT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
 
     Opened out;
     sqlite3_stmt* stmt = nullptr;
@@ -155,101 +214,256 @@ bool setAside(const std::string& path, std::string* aside) {
     return true;
 }
 
-Opened openSettingAside(const std::string& path) {
+// Opens path, setting a file that cannot be used aside first. What happened goes into
+// notes, for the caller to log on its own thread.
+Opened openSettingAside(const std::string& path, std::vector<std::string>* notes) {
     Opened opened = tryOpen(path);
     if (opened.failure != Failure::Damaged) return opened;
     std::string aside;
     if (!setAside(path, &aside)) {
-        warn(WarningKind::Other, "save %s is damaged (%s) and cannot be renamed aside; not using it", path.c_str(),
-             opened.error.c_str());
+        notes->push_back(formatString("save %s cannot be used (%s) and cannot be renamed aside; not using it",
+                                      path.c_str(), opened.error.c_str()));
         opened.failure = Failure::Unavailable;
+        opened.reported = true;
         return opened;
     }
-    warn(WarningKind::Other, "save %s is damaged (%s); set aside as %s, starting a fresh one", path.c_str(),
-         opened.error.c_str(), aside.c_str());
+    notes->push_back(formatString("save %s cannot be used (%s); set aside as %s, starting a fresh one", path.c_str(),
+                                  opened.error.c_str(), aside.c_str()));
     return tryOpen(path);
+}
+
+void logNotes(const std::vector<std::string>& notes) {
+    for (const std::string& note : notes) warn(WarningKind::Other, "%s", note.c_str());
 }
 
 }  // namespace
 
+// The thread that owns the open file after open(): it takes the frames handed over, in
+// order, and writes each in one transaction. Only its thread touches the connection and
+// the copy of what the file holds; the queue and the state the main thread reads are
+// guarded by the mutex. What it has to say is kept for the main thread to log.
+class SqliteKeyValueStore::Writer {
+public:
+    Writer(std::string path, sqlite3* db, Rows onDisk)
+        : path_(std::move(path)), db_(db), onDisk_(std::move(onDisk)), thread_([this] { run(); }) {}
+
+    ~Writer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_finalize(upsert_);
+        sqlite3_close(db_);
+    }
+
+    // Main thread: queues one frame's writes.
+    void submit(Rows rows) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const size_t waiting = queue_.size() - (busy_ ? 1 : 0);
+        if (waiting >= kMaxWaitingFrames) {
+            Rows& last = queue_.back();
+            for (auto& [key, value] : rows) last[key] = std::move(value);
+        } else {
+            queue_.push_back(std::move(rows));
+        }
+        wake_.notify_one();
+    }
+
+    // Main thread, once per commit: counts down a failed write's pause.
+    void tick(std::vector<std::string>* notes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (held_ && ++heldFor_ >= retryPause(failures_)) {
+            held_ = false;
+            wake_.notify_one();
+        }
+        takeNotes(notes);
+    }
+
+    // Main thread: waits until every frame is written or the writer has failed again.
+    void waitForWrites(std::vector<std::string>* notes) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (held_) {
+            held_ = false;
+            wake_.notify_one();
+        }
+        written_.wait(lock, [this] { return (queue_.empty() && !busy_) || held_; });
+        takeNotes(notes);
+    }
+
+    size_t unwritten() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        size_t n = 0;
+        for (const Rows& rows : queue_) n += rows.size();
+        return n;
+    }
+
+    int commits() const { return commits_.load(); }
+
+private:
+    void takeNotes(std::vector<std::string>* notes) {
+        for (std::string& note : notes_) notes->push_back(std::move(note));
+        notes_.clear();
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || (!queue_.empty() && !held_); });
+            if (queue_.empty() || held_) break;  // stopping, with nothing more that can be written
+            busy_ = true;
+            // The main thread never touches the first frame while busy_ is set, and a
+            // deque keeps references to its elements valid while it grows at the back.
+            Rows& frame = queue_.front();
+            lock.unlock();
+            std::vector<std::string> notes;
+            std::string error;
+            const bool ok = write(frame, &error, &notes);
+            if (ok)
+                for (const auto& [key, value] : frame) onDisk_[key] = value;
+            lock.lock();
+            busy_ = false;
+            for (std::string& note : notes) notes_.push_back(std::move(note));
+            if (ok) {
+                queue_.pop_front();
+                ++commits_;
+                if (failures_ > 0)
+                    notes_.push_back(formatString("saving to %s works again after %d failed attempts", path_.c_str(),
+                                                  failures_));
+                failures_ = 0;
+            } else {
+                if (failures_++ == 0)
+                    notes_.push_back(formatString("cannot save to %s: %s; keeping the changes to try again later",
+                                                  path_.c_str(), error.c_str()));
+                // Everything waiting joins the failed frame, so that one write takes it
+                // all, in order, when the save works again.
+                for (size_t i = 1; i < queue_.size(); ++i)
+                    for (auto& [key, value] : queue_[i]) frame[key] = std::move(value);
+                queue_.erase(queue_.begin() + 1, queue_.end());  // from the back: frame stays valid
+                held_ = true;
+                heldFor_ = 0;
+            }
+            written_.notify_all();
+        }
+    }
+
+    // Writes frame in one transaction, opening the file again when it has none open.
+    bool write(const Rows& frame, std::string* error, std::vector<std::string>* notes) {
+        if (!db_) return reopen(frame, error, notes);
+        int rc = SQLITE_OK;
+        if (transaction(frame, &rc, error)) return true;
+        if (classify(rc) != Failure::Damaged) return false;
+        // The file was damaged behind our back: what it should hold is known here, so a
+        // fresh file gets all of it.
+        return reopen(frame, error, notes);
+    }
+
+    bool reopen(const Rows& frame, std::string* error, std::vector<std::string>* notes) {
+        sqlite3_finalize(upsert_);
+        upsert_ = nullptr;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        Opened opened = openSettingAside(path_, notes);
+        if (!opened.db) {
+            *error = opened.error;
+            return false;
+        }
+        db_ = opened.db;
+        // Whatever the file held, this session's view of it is the one to keep.
+        Rows all = onDisk_;
+        for (const auto& [key, value] : frame) all[key] = value;
+        int rc = SQLITE_OK;
+        return transaction(all, &rc, error);
+    }
+
+    bool transaction(const Rows& rows, int* errorCode, std::string* error) {
+        int rc = SQLITE_OK;
+        if (!upsert_) rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
+            sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+            const std::string& text = it->second.text;
+            const char type = static_cast<char>(it->second.type);
+            sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            if (it->second.type == StoredType::Untyped) sqlite3_bind_null(upsert_, 3);
+            else sqlite3_bind_text(upsert_, 3, &type, 1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(upsert_);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            sqlite3_reset(upsert_);
+            sqlite3_clear_bindings(upsert_);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+        // Read the reason first: the rollback below resets the connection's message.
+        *error = sqlite3_errmsg(db_);
+        *errorCode = rc;
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+
+    // Set at open, then used on the writer's thread only.
+    const std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    Rows onDisk_;  // what the file holds, to fill a fresh file with
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;     // the writer waits for work
+    std::condition_variable written_;  // flush waits for the writer
+    std::deque<Rows> queue_;           // frames not yet written, oldest first
+    bool busy_ = false;                // the writer is writing the first frame
+    bool held_ = false;                // a write failed; the next waits for its pause
+    int heldFor_ = 0;                  // commits since the failure
+    int failures_ = 0;                 // failed writes in a row
+    bool stop_ = false;
+    std::vector<std::string> notes_;
+    std::atomic<int> commits_{0};
+
+    std::thread thread_;  // last: it starts once everything above is ready
+};
+
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::open(const std::string& path) {
-    Opened opened = openSettingAside(path);
+    std::vector<std::string> notes;
+    Opened opened = openSettingAside(path, &notes);
+    logNotes(notes);
     if (!opened.db) {
-        if (opened.failure != Failure::None)
+        if (opened.failure != Failure::None && !opened.reported)
             warn(WarningKind::Other, "cannot open save %s: %s", path.c_str(), opened.error.c_str());
         return nullptr;
     }
+    auto writer = std::make_unique<Writer>(path, opened.db, opened.values);
     return std::unique_ptr<SqliteKeyValueStore>(
-        new SqliteKeyValueStore(path, opened.db, std::move(opened.values)));
+        new SqliteKeyValueStore(path, std::move(writer), std::move(opened.values)));
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::string path, sqlite3* db, std::map<std::string, StoredValue> values)
-    : path_(std::move(path)), db_(db), values_(std::move(values)) {}
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, std::unique_ptr<Writer> writer, Rows values)
+    : path_(std::move(path)), writer_(std::move(writer)), values_(std::move(values)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     flush();
-    sqlite3_finalize(upsert_);
-    sqlite3_close(db_);
+    if (const size_t lost = pendingCount())
+        warn(WarningKind::Other, "closing save %s with %zu changes that could not be written", path_.c_str(), lost);
+    writer_.reset();
 }
 
-void SqliteKeyValueStore::flush() { commit(); }
+void SqliteKeyValueStore::flush() {
+    if (!pending_.empty()) writer_->submit(std::exchange(pending_, {}));
+    std::vector<std::string> notes;
+    writer_->waitForWrites(&notes);
+    logNotes(notes);
+}
 
 void SqliteKeyValueStore::commit() {
-    if (pending_.empty()) return;
-    int rc = SQLITE_OK;
-    bool written = db_ && writeTransaction(pending_, &rc);
-    // The file was damaged behind our back: everything it should hold is in memory, so a
-    // fresh file gets all of it.
-    if (!written && db_ && classify(rc) == Failure::Damaged) written = reopenFresh();
-    if (written) {
-        pending_.clear();
-        failing_ = false;
-        return;
-    }
-    if (!failing_) {
-        warn(WarningKind::Other, "cannot save to %s: %s; keeping the changes for the next commit", path_.c_str(),
-             db_ ? sqlite3_errmsg(db_) : "no open file");
-        failing_ = true;
-    }
+    if (!pending_.empty()) writer_->submit(std::exchange(pending_, {}));
+    std::vector<std::string> notes;
+    writer_->tick(&notes);
+    logNotes(notes);
 }
 
-bool SqliteKeyValueStore::writeTransaction(const std::map<std::string, StoredValue>& rows, int* errorCode) {
-    int rc = SQLITE_OK;
-    if (!upsert_) rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
-        sqlite3_bind_text(upsert_, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
-        const std::string& text = it->second.text;
-        const char type = static_cast<char>(it->second.type);
-        sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        if (it->second.type == StoredType::Untyped) sqlite3_bind_null(upsert_, 3);
-        else sqlite3_bind_text(upsert_, 3, &type, 1, SQLITE_TRANSIENT);
-        rc = sqlite3_step(upsert_);
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
-        sqlite3_reset(upsert_);
-        sqlite3_clear_bindings(upsert_);
-    }
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        *errorCode = rc;
-        return false;
-    }
-    ++commits_;
-    return true;
-}
+int SqliteKeyValueStore::commitCount() const { return writer_->commits(); }
 
-bool SqliteKeyValueStore::reopenFresh() {
-    sqlite3_finalize(upsert_);
-    upsert_ = nullptr;
-    sqlite3_close(db_);
-    db_ = nullptr;
-    Opened opened = openSettingAside(path_);
-    if (!opened.db) return false;
-    db_ = opened.db;
-    int rc = SQLITE_OK;
-    return writeTransaction(values_, &rc);
-}
+size_t SqliteKeyValueStore::pendingCount() const { return pending_.size() + writer_->unwritten(); }
 
 std::vector<std::pair<std::string, std::string>> SqliteKeyValueStore::entries() const {
     std::vector<std::pair<std::string, std::string>> out;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/services/KeyValueStore.h"
 
 namespace {
 
@@ -17,6 +18,14 @@ int methodIndex(const engine::HostMethod& m) {
 }
 
 }  // namespace
+
+DesktopHost::QuitPrompt DesktopHost::quitPrompt(int language) {
+    switch (language) {
+        case 1: return {"Thoát game?", "Có", "Không"};
+        case 2: return {"ゲームを終了しますか？", "はい", "いいえ"};
+        default: return {"Quit?", "Yes", "No"};
+    }
+}
 
 DesktopHost::DesktopHost() {
     previous_ = engine::HostBridge::isNullHostCurrent() ? nullptr : &engine::HostBridge::current();
@@ -51,12 +60,13 @@ void DesktopHost::callStaticVoidMethod(const engine::HostMethod& method) {
 void DesktopHost::deleteLocalClassRef(const engine::HostMethod&) {}
 
 void DesktopHost::askToQuit() {
-    const char* question = "Quit?";
+    const QuitPrompt prompt = quitPrompt(engine::KeyValueStore::instance().getIntegerForKey("CurrentLanguage", 0));
+    const char* question = prompt.question;
     bool yes = false;
     if (asker_) {
         yes = asker_(question);
     } else if (window_) {
-        yes = showQuitBox(question);
+        yes = showQuitBox(prompt);
     } else {
         engine::log("desktop host: no window to ask \"%s\" in; the game goes on", question);
         return;
@@ -69,10 +79,11 @@ void DesktopHost::askToQuit() {
     }
 }
 
-bool DesktopHost::showQuitBox(const char* question) {
+bool DesktopHost::showQuitBox(const QuitPrompt& prompt) {
+    const char* question = prompt.question;
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, prompt.no},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, prompt.yes},
     };
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
@@ -85,7 +96,7 @@ bool DesktopHost::showQuitBox(const char* question) {
     // On X11 the box needs the server's core fonts (xfonts-base under Xvfb); without them
     // SDL refuses, and the game goes on as after a "No".
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        engine::log("desktop host: cannot ask \"%s\" (%s); the game goes on", question, SDL_GetError());
+        engine::logWarning("desktop host: cannot ask \"%s\" (%s); the game goes on", question, SDL_GetError());
         return false;
     }
     return chosen == 1;

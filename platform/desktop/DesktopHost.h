@@ -1,8 +1,8 @@
 // The desktop's host: what a phone's activity does for the game's four host methods,
 // done the desktop way. "showBanner", "hideBanner" and "showInterstitital" only log the
 // call (the desktop shows no adverts); "clickBackOnMenuScene" asks "Quit?" in a yes/no
-// message box over the window and quits on yes. Without a window it logs and the game
-// stays. The method names, misspellings included, are the contract with the game.
+// message box over the window, in the game's current language, and quits on yes. Without
+// a window it logs and the game stays. The method names, misspellings included, are the contract with the game.
 // Any other method, or another signature than "()V", is not found.
 #pragma once
 #include <functional>
@@ -15,6 +15,16 @@
 
 class DesktopHost : public engine::HostBridge {
 public:
+    /// The exit prompt's texts in one language.
+    struct QuitPrompt {
+        const char* question;
+        const char* yes;
+        const char* no;
+    };
+    /// The prompt for the game's stored "CurrentLanguage": 1 Vietnamese, 2 Japanese,
+    /// English for 0 and any other value.
+    static QuitPrompt quitPrompt(int language);
+
     /// Answers the exit prompt: true for yes.
     using Asker = std::function<bool(const char* question)>;
 
@@ -44,7 +54,7 @@ public:
 
 private:
     void askToQuit();
-    bool showQuitBox(const char* question);
+    bool showQuitBox(const QuitPrompt& prompt);
 
     engine::HostBridge* previous_ = nullptr;
     SDL_Window* window_ = nullptr;

@@ -57,16 +57,16 @@ private:
 bool openDisplay() {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        engine::log("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless");
+        engine::logWarning("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): running headless");
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        engine::log("no display (%s): running headless", SDL_GetError());
+        engine::logWarning("no display (%s): running headless", SDL_GetError());
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!asked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        engine::log("no display (only SDL's %s driver): running headless", driver);
+        engine::logWarning("no display (only SDL's %s driver): running headless", driver);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -92,6 +92,7 @@ int runWindow(engine::WindowView& window, DesktopHost& host, engine::DesktopDevi
         if (quit) break;
         const uint64_t before = director->getTotalFrames();
         director->frame(clock.tick(secondsNow()));
+        device.collectEnded();
         // A stopped loop drew nothing; leave the window as it was.
         if (director->getTotalFrames() != before) window.present();
         pacer.wait(director->getAnimationInterval());
@@ -137,6 +138,10 @@ bool writeScreenshot(const std::string& path) {
 
 }  // namespace
 
+engine::View* createDesktopWindow(const std::string& title) {
+    return engine::WindowView::create(title, 960, 640, kWindowCaption);
+}
+
 int runDesktop(const DesktopOptions& options) {
     if (!options.dataDir.empty()) engine::AssetLocator::instance().setRoot(options.dataDir);
     const std::string saveDir = options.saveDir.empty() ? engine::defaultSaveDirectory() : options.saveDir;
@@ -148,9 +153,7 @@ int runDesktop(const DesktopOptions& options) {
     if (display || !options.screenshot.empty()) engine::FontLibrary::instance().setUseFontMetrics(true);
     if (display) {
         engine::AudioEngine::instance().openDefault();
-        engine::View::setFactory([](const std::string& title) -> engine::View* {
-            return engine::WindowView::create(title);
-        });
+        engine::View::setFactory(createDesktopWindow);
     }
     DesktopHost host;
     engine::DesktopDeviceServices device;
@@ -163,7 +166,7 @@ int runDesktop(const DesktopOptions& options) {
         } else {
             auto* window = dynamic_cast<engine::WindowView*>(director->getView());
             if (display && !window) {
-                engine::log("no window could be opened: running headless");
+                engine::logWarning("no window could be opened: running headless");
                 engine::AudioEngine::instance().shutdown();
             }
             // A window decodes its pictures ahead, on worker threads, as they are loaded, so
@@ -174,11 +177,13 @@ int runDesktop(const DesktopOptions& options) {
             if (!options.screenshot.empty() && !writeScreenshot(options.screenshot)) status = 1;
         }
         // The running scene exits and is released (its audio components stop the sound),
-        // and the store commits, while the window and the sound device still exist.
+        // and the store flushes, while the window and the sound device still exist.
         director->shutdown();
     }
     // Joins the transfer thread (aborting what still runs) before the process goes.
     engine::HttpClient::destroyInstance();
+    // Waits for the save's writer and closes the file.
+    engine::KeyValueStore::destroyInstance();
     director->setRenderer(nullptr);
     director->setView(nullptr);
     engine::View::setFactory({});

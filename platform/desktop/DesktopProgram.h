@@ -14,5 +14,15 @@ struct DesktopOptions {
     std::string saveDir;
 };
 
+namespace engine {
+class View;
+}
+
+/// The name the desktop window carries.
+inline constexpr const char* kWindowCaption = "Brightfall";
+
 /// Runs the game as the options say; the program's exit status.
 int runDesktop(const DesktopOptions& options);
+/// The view factory of a run with a display: a window captioned with the game's name,
+/// whatever title the launch asks for (the view keeps that title); null without a window.
+engine::View* createDesktopWindow(const std::string& title);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/Log.h"
 #include "platform/desktop/DesktopProgram.h"
 
 namespace {
@@ -17,6 +18,7 @@ void usage(FILE* out) {
                  "  --screenshot FILE   write the last frame as PNG\n"
                  "  --data-dir DIR      read the game's assets from DIR\n"
                  "  --save-dir DIR      keep the saved game in DIR\n"
+                 "  --verbose           also print the game's trace lines (as BRIGHTFALL_LOG=trace)\n"
                  "  --help              this text\n"
                  "  --version           the program's version\n");
 }
@@ -40,6 +42,8 @@ int parse(int argc, char** argv, DesktopOptions& o) {
         } else if (a == "--version") {
             std::printf("brightfall %s\n", BRIGHTFALL_VERSION);
             return 1;
+        } else if (a == "--verbose") {
+            engine::setTerminalLogLevel(engine::LogLevel::Trace);
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -66,23 +70,30 @@ int parse(int argc, char** argv, DesktopOptions& o) {
     return 0;
 }
 
-std::string defaultDataDir(const char* argv0) {
+// The game's data: $BRIGHTFALL_DATA_DIR; else "assets" beside the program (the build
+// tree); else the installed data, found from the program (<prefix>/share/brightfall for
+// <prefix>/bin/brightfall), so an installed game runs from wherever it was installed; else
+// the pack of the tree the program was built in.
+std::string defaultDataDir() {
     if (const char* env = std::getenv("BRIGHTFALL_DATA_DIR")) return env;
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (!ec) {
-        auto beside = exe.parent_path() / "assets";
-        if (std::filesystem::is_directory(beside, ec)) return beside.string();
+        for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path() / BRIGHTFALL_INSTALLED_DATA_DIR}) {
+            if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+        }
     }
-    (void)argv0;
     return BRIGHTFALL_DEFAULT_ASSET_DIR;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The terminal shows warnings and errors only, unless asked for the trace too.
+    engine::setTerminalLogLevel(engine::logLevelFromName(std::getenv("BRIGHTFALL_LOG"), engine::LogLevel::Warning));
     DesktopOptions options;
     if (int r = parse(argc, argv, options)) return r - 1;
-    if (options.dataDir.empty()) options.dataDir = defaultDataDir(argv[0]);
+    if (options.dataDir.empty()) options.dataDir = defaultDataDir();
+    engine::log("game data from %s", options.dataDir.c_str());
     return runDesktop(options);
 }

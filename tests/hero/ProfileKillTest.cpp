@@ -36,7 +36,7 @@ bool useSave(const std::string& path) {
     return true;
 }
 
-// Plays until killed; after its first saved frame it writes one byte to ready, so the
+// Plays until killed; once its first frame is on disk it writes one byte to ready, so the
 // parent's kill always comes after real progress however loaded the machine is.
 [[noreturn]] void playForever(const std::string& path, int ready) {
     if (!useSave(path)) _exit(3);
@@ -46,7 +46,9 @@ bool useSave(const std::string& path) {
         hero->updateMoney(kEarned);
         hero->updateMoney(-kSpent);
         engine::Director::getInstance()->frame(1.0f / 60);
-        if (first && write(ready, "x", 1) != 1) _exit(4);
+        if (!first) continue;
+        KeyValueStore::flushCurrent();
+        if (write(ready, "x", 1) != 1) _exit(4);
     }
 }
 

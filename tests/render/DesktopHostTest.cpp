@@ -5,6 +5,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/HostBridge.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/MemoryKeyValueStore.h"
 #include "game/shell/BridgeManager.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/FrameClock.h"
@@ -66,6 +68,29 @@ TEST(DesktopHostTest, TheExitPromptQuitsOnYesOnlyAndTheClockSkipsTheWaitEitherWa
         EXPECT_EQ(clock.tick(14.0), 0.0f) << "the frame after the prompt";
         EXPECT_NEAR(clock.tick(14.01), 0.01f, 1e-5);
     }
+}
+
+TEST(DesktopHostTest, TheExitPromptSpeaksTheStoredLanguage) {
+    struct Case {
+        int language;
+        const char* question;
+    };
+    const Case cases[] = {
+        {0, "Quit?"}, {1, "Thoát game?"}, {2, "ゲームを終了しますか？"}, {3, "Quit?"}, {-1, "Quit?"},
+    };
+    for (const auto& c : cases) {
+        engine::KeyValueStore::setInstance(std::make_unique<engine::MemoryKeyValueStore>());
+        engine::KeyValueStore::instance().setIntegerForKey("CurrentLanguage", c.language);
+        DesktopHost host;
+        std::string asked;
+        host.setAsker([&](const char* question) {
+            asked = question;
+            return false;
+        });
+        BridgeManager::alertClickBack();
+        EXPECT_EQ(asked, c.question) << c.language;
+    }
+    engine::KeyValueStore::setInstance(std::make_unique<engine::MemoryKeyValueStore>());
 }
 
 TEST(FrameClockTest, StartsAtZeroMeasuresAndCapsStalls) {

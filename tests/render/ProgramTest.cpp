@@ -2,7 +2,8 @@
 // writes the loading screen as PNG; with no display and no --headless it says so in one
 // line and runs headless; under SDL's dummy driver it opens its window and quits after the
 // frames asked for, or when told to quit (as closing the window does), going through its
-// whole shutdown; a wrong option exits 2.
+// whole shutdown; a wrong option exits 2. By default it prints warnings only; --verbose or
+// BRIGHTFALL_LOG=trace adds the game's trace lines.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -52,7 +53,7 @@ protected:
     ProgramRun runAndStop(const std::string& env, const std::string& args) {
         const std::string out = dir + "/out.txt", status = dir + "/status.txt";
         const std::string cmd = "sh -c 'env " + env + " " + std::string(BRIGHTFALL_BINARY_DIR) +
-                                "/brightfall --data-dir " + dir + "/data --save-dir " + dir + "/save " + args +
+                                "/brightfall --verbose --data-dir " + dir + "/data --save-dir " + dir + "/save " + args +
                                 " >" + out + " 2>&1 & pid=$!; "
                                 "for i in $(seq 200); do grep -q \"Man loading scene\" " + out +
                                 " && break; sleep 0.05; done; sleep 0.2; kill -TERM $pid; wait $pid; echo $? >" +
@@ -73,7 +74,7 @@ protected:
 }  // namespace
 
 TEST_F(ProgramTest, AHeadlessRunWritesTheLoadingScreen) {
-    ProgramRun r = run("", "--headless --frames 47 --screenshot " + dir + "/shot.png");
+    ProgramRun r = run("", "--verbose --headless --frames 47 --screenshot " + dir + "/shot.png");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.count("screenshot written to"), 1) << r.out;
     engine::Image shot = engine::decodeImage(dir + "/shot.png");
@@ -93,7 +94,7 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoOnceAndRunsHeadless) {
 }
 
 TEST_F(ProgramTest, UnderTheDummyDriverItOpensItsWindowAndStopsAfterTheFrames) {
-    ProgramRun r = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "--frames 5 --screenshot " + dir + "/w.png");
+    ProgramRun r = run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "--verbose --frames 5 --screenshot " + dir + "/w.png");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.count("window: 960x640, software renderer, dummy video"), 1) << r.out;
     EXPECT_EQ(r.count("screenshot written to"), 1) << r.out;
@@ -109,6 +110,32 @@ TEST_F(ProgramTest, ToldToQuitItShutsDownCleanlyInAWindowAndHeadless) {
         // The screenshot is written after the loop, just before the shutdown.
         EXPECT_EQ(r.count("screenshot written to"), 1) << r.out;
         EXPECT_EQ(engine::decodeImage(shot).width, 960);
+    }
+}
+
+TEST_F(ProgramTest, ADefaultRunPrintsNoTraceLineAndVerboseOrTheVariablePrintsThem) {
+    struct Case {
+        const char *env, *args;
+        bool trace;
+    };
+    const Case cases[] = {
+        {"-u BRIGHTFALL_LOG", "", false},
+        {"-u BRIGHTFALL_LOG", "--verbose", true},
+        {"BRIGHTFALL_LOG=trace", "", true},
+        {"BRIGHTFALL_LOG=warning", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.env) + " " + c.args);
+        // The whole pack, through the loading screen into the menu.
+        ProgramRun r = run(c.env, std::string(c.args) + " --headless --frames 200 --data-dir " +
+                                      std::string(BRIGHTFALL_TEST_ASSET_DIR));
+        EXPECT_EQ(r.status, 0) << r.out;
+        if (c.trace) {
+            EXPECT_EQ(r.count("Bat dau game\n"), 1) << r.out;
+            EXPECT_EQ(r.count("Tao menu scene\n"), 1) << r.out;
+        } else {
+            EXPECT_EQ(r.out, "");
+        }
     }
 }
 

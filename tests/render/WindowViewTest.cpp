@@ -14,6 +14,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/shell/AppDelegate.h"
 #include "game/shell/LoadScene.h"
+#include "platform/desktop/DesktopProgram.h"
 #include "support/EngineFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -118,4 +119,15 @@ TEST_F(WindowViewTest, TheLaunchOpensTheWindowAndTheLoadingScreenShowsInIt) {
     EXPECT_NEAR(first, 230 * 1.25, 1.5);
     EXPECT_NEAR(last, 730 * 1.25 - 1, 1.5);
     setRandomIntSource({});
+}
+
+TEST_F(WindowViewTest, TheDesktopWindowCarriesTheGamesNameWhateverTitleTheLaunchAsksFor) {
+    View::setFactory(createDesktopWindow);
+    AppDelegate app;
+    ASSERT_TRUE(app.launch());
+    LoadScene::clearSceneCreators();
+    auto* view = dynamic_cast<WindowView*>(Director::getInstance()->getView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getTitle(), "My Game");
+    EXPECT_STREQ(SDL_GetWindowTitle(view->window()), "Brightfall");
 }

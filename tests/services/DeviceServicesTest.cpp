@@ -4,7 +4,9 @@
 // a real one would, and whether a shell ever read the address), and its message box.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -186,6 +188,39 @@ TEST(DesktopDeviceServicesTest, WithoutXdgOpenThePageIsOneLogLineAndTheGameGoesO
     EXPECT_EQ(device.childCount(), 0u);
     EXPECT_EQ(log.lines(),
               std::vector<std::string>{"cannot start xdg-open to open a web page (No such file or directory)"});
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopDeviceServicesTest, APageXdgOpenCannotOpenIsOneWarningAndItsOwnOutputStaysOffTheTerminal) {
+    const std::string dir = testenv::makeTempDir("failing-xdg-open");
+    {
+        std::ofstream script(dir + "/xdg-open");
+        script << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\necho noise\nexit 3\n";
+    }
+    chmod((dir + "/xdg-open").c_str(), 0755);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    ScopedEnv path("PATH", (dir + ":" + oldPath).c_str());
+    // The terminal, as the program's own output and error streams.
+    const std::string terminal = dir + "/terminal.txt";
+    std::fflush(stdout);
+    const int savedOut = dup(1), savedErr = dup(2);
+    const int file = ::open(terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 1);
+    dup2(file, 2);
+    LogCapture log;
+    {
+        DesktopDeviceServices device;
+        EXPECT_TRUE(DeviceServices::current().openURL("https://example.com/rate"));
+        device.waitForChildren();
+    }
+    std::fflush(stdout);
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    close(savedOut);
+    close(savedErr);
+    close(file);
+    EXPECT_EQ(log.count("cannot open https://example.com/rate: xdg-open ended with status 3"), 1) << log.lines().back();
+    EXPECT_EQ(readFile(terminal), "");
     std::filesystem::remove_all(dir);
 }
 

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/services/MemoryKeyValueStore.h"
 #include "engine/services/SaveLocation.h"
 #include "engine/services/SqliteKeyValueStore.h"
+#include "TestVfs.h"
 #include "support/TestEnvironment.h"
 
 using namespace engine;
@@ -37,6 +39,14 @@ std::string rawPragma(const std::string& path, const char* pragma) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return out;
+}
+
+// Makes a database at path as another program would, with sql.
+void makeDatabase(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 
 // Keys and values that break naive quoting, parsing or C strings.
@@ -156,6 +166,7 @@ TEST_F(SqliteStoreTest, WritesReachTheFileOnlyAtCommitAndInOneTransaction) {
     EXPECT_EQ(rawPragma(path, "SELECT count(*) FROM kv"), "0");
 
     store->commit();
+    store->flush();  // waits for the writer
     EXPECT_EQ(store->commitCount(), 1);
     EXPECT_EQ(rawPragma(path, "SELECT count(*) FROM kv"), "3");
 
@@ -246,12 +257,13 @@ TEST_F(SqliteStoreTest, ADamagedDatabaseIsSetAsideAndAFreshStoreStarts) {
 TEST_F(SqliteStoreTest, DamageFoundAtCommitMovesTheWholeStoreToAFreshFile) {
     auto store = open();
     store->setStringForKey("name", "Lan");
-    store->commit();
+    store->flush();  // on disk before anything else touches the file
     writeFile(path, std::string(8192, '\x5a'));  // something overwrote the save while we ran
 
     LogCapture log;
     store->setIntegerForKey("gold", 70);
     store->commit();
+    store->flush();
     EXPECT_EQ(log.countContaining(".bad"), 1);
     EXPECT_EQ(store->pendingCount(), 0u);
     store.reset();
@@ -274,6 +286,183 @@ TEST_F(SqliteStoreTest, AnUnopenablePathGivesNoStoreAndTouchesNothing) {
     ASSERT_TRUE(store);
     store->setIntegerForKey("a", 1);
     EXPECT_EQ(store->getIntegerForKey("a"), 1);
+}
+
+TEST_F(SqliteStoreTest, AFileThatIsNotWhollyOurSaveIsSetAsideAndAFreshOneStarts) {
+    struct Case {
+        const char* what;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"a table without a primary key",
+         "CREATE TABLE kv(key TEXT, value TEXT, type TEXT); INSERT INTO kv VALUES('NINJA_MONEY', '900', 'i');"},
+        {"a view in place of the table",
+         "CREATE TABLE t(k, v); INSERT INTO t VALUES('NINJA_MONEY', '900');"
+         "CREATE VIEW kv AS SELECT k AS key, v AS value, 'i' AS type FROM t;"},
+        {"another program's database", "CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Lan', '0123');"},
+        {"our table with another beside it",
+         "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT, type TEXT); CREATE TABLE notes(text TEXT);"
+         "INSERT INTO kv VALUES('NINJA_MONEY', '900', 'i');"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        makeDatabase(path, c.sql);
+        const std::string original = readFile(path);
+        LogCapture log;
+        auto store = open();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->entries().empty());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(path + " "), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(path + ".bad"), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(readFile(path + ".bad"), original);  // nothing was added to the other file
+        store->setIntegerForKey("NINJA_MONEY", 60);
+        store.reset();
+        log.clear();
+        EXPECT_EQ(open()->getIntegerForKey("NINJA_MONEY"), 60);  // the fresh file is ours: it reopens without a word
+        EXPECT_TRUE(log.lines().empty());
+    }
+}
+
+TEST_F(SqliteStoreTest, ASaveCutShortInItsLastPageIsSetAsideThoughTheQuickCheckPassesIt) {
+    {
+        auto store = open();
+        for (int i = 0; i < 20; ++i) store->setStringForKey("key" + std::to_string(i), std::string(50, 'v'));
+        store->flush();
+        // Written last, the long key's tail lies in the file's last page.
+        store->setStringForKey(std::string(9000, 'k'), "a long key");
+    }
+    std::string data = readFile(path);
+    ASSERT_EQ(data.size() % 4096, 0u);
+    data.resize(data.size() - 4095);  // the last page lost but for its first byte
+    writeFile(path, data);
+    ASSERT_EQ(rawPragma(path, "PRAGMA quick_check"), "ok");
+
+    LogCapture log;
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->entries().empty());
+    ASSERT_EQ(log.countContaining(path + ".bad"), 1);
+    EXPECT_NE(log.lines()[0].find("missing from index"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(readFile(path + ".bad"), data);
+}
+
+TEST_F(SqliteStoreTest, TheFrameNeverWaitsForTheDiskAndFramesThatQueueUpLandWhole) {
+    TestVfs disk;
+    auto store = open();
+    ASSERT_TRUE(store);
+    disk.holdSyncs(true);
+    // Should a commit wait for the disk, it would never come back: let the disk go after a
+    // generous while and fail.
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false, hadToLetGo = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) {
+            hadToLetGo = true;
+            disk.holdSyncs(false);
+        }
+    });
+    store->setIntegerForKey("frame", 1);
+    store->commit();
+    ASSERT_TRUE(disk.waitForHeldSync(30)) << "the writer never reached the disk";
+    // The writer is stuck inside the first frame's commit; the game goes on.
+    for (int frame = 2; frame <= 200; ++frame) {
+        store->setIntegerForKey("frame", frame);
+        store->setIntegerForKey("f" + std::to_string(frame), frame);
+        store->commit();
+    }
+    EXPECT_EQ(store->getIntegerForKey("frame"), 200);
+    EXPECT_EQ(store->getIntegerForKey("f2"), 2);
+    EXPECT_EQ(store->commitCount(), 0);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(hadToLetGo) << "a commit waited for the disk";
+
+    disk.holdSyncs(false);
+    store->flush();
+    EXPECT_EQ(store->pendingCount(), 0u);
+    // The frames that piled up behind the slow disk were joined, not kept one by one.
+    EXPECT_LT(store->commitCount(), 100);
+    store.reset();
+    auto reopened = open();
+    EXPECT_EQ(reopened->getIntegerForKey("frame"), 200);
+    for (int frame = 2; frame <= 200; ++frame) ASSERT_EQ(reopened->getIntegerForKey("f" + std::to_string(frame)), frame);
+}
+
+TEST_F(SqliteStoreTest, AReadOnlySaveFolderGivesTheRealReasonOnceIsRetriedAfterPausesAndLosesNothing) {
+    open()->setIntegerForKey("gold", 1);
+    TestVfs disk;
+    auto store = open();
+    ASSERT_TRUE(store);
+    disk.refuseNewFiles(true);  // the folder turned read-only: no journal can be made beside the save
+    LogCapture log;
+    store->setIntegerForKey("gold", 2);
+    store->flush();
+    ASSERT_EQ(log.countContaining("cannot save to " + path), 1);
+    EXPECT_NE(log.lines()[0].find("unable to open database file"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(log.countContaining("not an error"), 0);
+
+    const int attemptsBefore = disk.journalOpens();
+    for (int frame = 3; frame <= 302; ++frame) {
+        store->setIntegerForKey("gold", frame);
+        store->setIntegerForKey("f" + std::to_string(frame), frame);
+        store->commit();
+    }
+    store->flush();
+    EXPECT_LE(disk.journalOpens() - attemptsBefore, 6) << "tried again every frame";
+    EXPECT_EQ(log.countContaining("cannot save to"), 1);
+    EXPECT_EQ(rawPragma(path, "SELECT value FROM kv WHERE key = 'gold'"), "1");
+
+    disk.refuseNewFiles(false);
+    store->flush();
+    EXPECT_EQ(store->pendingCount(), 0u);
+    EXPECT_EQ(log.countContaining("works again"), 1);
+    store.reset();
+    auto reopened = open();
+    EXPECT_EQ(reopened->getIntegerForKey("gold"), 302);
+    for (int frame = 3; frame <= 302; ++frame) ASSERT_EQ(reopened->getIntegerForKey("f" + std::to_string(frame)), frame);
+}
+
+TEST_F(SqliteStoreTest, ASaveSpoiltWhileInUseMovesToAFreshFileWithoutReopeningItEveryFrame) {
+    for (bool folderRefusesAtFirst : {false, true}) {
+        SCOPED_TRACE(folderRefusesAtFirst ? "the fresh file cannot be made at first" : "the fresh file is made at once");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        TestVfs disk;
+        auto store = open();
+        ASSERT_TRUE(store);
+        store->setStringForKey("name", "Lan");
+        store->flush();
+        // Another program puts a table of its own, without a key, in place of ours.
+        makeDatabase(path, "DROP TABLE kv; CREATE TABLE kv(key TEXT, value TEXT, type TEXT);");
+        disk.refuseNewFiles(folderRefusesAtFirst);
+        const int opensBefore = disk.databaseOpens();
+        LogCapture log;
+        for (int frame = 1; frame <= 300; ++frame) {
+            store->setIntegerForKey("gold", frame);
+            store->commit();
+        }
+        store->flush();
+        disk.refuseNewFiles(false);
+        store->flush();
+        EXPECT_LE(disk.databaseOpens() - opensBefore, 8) << "the file was opened again frame after frame";
+        EXPECT_EQ(log.countContaining(path + ".bad"), 1);
+        EXPECT_EQ(store->pendingCount(), 0u);
+        store.reset();
+        log.clear();
+        auto reopened = open();
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(reopened->getStringForKey("name"), "Lan");
+        EXPECT_EQ(reopened->getIntegerForKey("gold"), 300);
+    }
 }
 
 TEST(SaveLocation, FlagThenXdgThenHomeAndTheFolderIsCreated) {

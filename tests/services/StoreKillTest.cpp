@@ -26,8 +26,9 @@ std::string frameValue(int i) { return std::to_string(i) + (i % 5 == 0 ? std::st
 int frameNonce(int i) { return (i * 7919) % 1000001; }
 std::string frameCheck(int i) { return "c" + std::to_string(i) + ":" + std::to_string(frameNonce(i)); }
 
-// Saves frames until killed; after its first commit it writes one byte to ready, so the
-// parent's kill always comes after real progress however slow the machine is.
+// Saves frames until killed; once its first frame is on disk it writes one byte to ready,
+// so the parent's kill always comes after real progress however slow the machine is.
+// Every other frame is only handed to the writer, which the kill catches at any point.
 [[noreturn]] void saveForever(const std::string& path, int ready) {
     auto store = SqliteKeyValueStore::open(path);
     if (!store) _exit(3);
@@ -42,7 +43,9 @@ std::string frameCheck(int i) { return "c" + std::to_string(i) + ":" + std::to_s
         store->setStringForKey("last.check", frameCheck(i));
         store->setIntegerForKey("next", i + 1);
         store->commit();
-        if (i == first && write(ready, "x", 1) != 1) _exit(4);
+        if (i != first) continue;
+        store->flush();
+        if (write(ready, "x", 1) != 1) _exit(4);
     }
 }
 
