@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev zlib1g-dev libcurl4-openssl-dev libsqlite3-dev libstb-dev
-  fonts-dejavu-core fonts-vlgothic
+  fonts-dejavu-core fonts-vlgothic fonts-roboto-unhinted
   xvfb xauth lame
   xfonts-base
   default-jdk-headless

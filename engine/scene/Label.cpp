@@ -100,9 +100,9 @@ Texture* Label::getTexture() {
     if (!textureStale_) return texture_.get();
     textureStale_ = false;
     texture_.reset();
-    auto face = FontLibrary::instance().faceFor(fontPath_, fontSize_);
-    if (!face) return nullptr;  // the font library has said why
-    Image pixels = rasterizeText(layout_, *face, hAlign_, vAlign_);
+    auto font = FontLibrary::instance().fontFor(fontPath_, fontSize_);
+    if (!font) return nullptr;  // the font library has said why
+    Image pixels = rasterizeText(layout_, *font, hAlign_, vAlign_);
     if (pixels.empty()) return nullptr;
     Texture* texture = Texture::createFromImage(std::move(pixels), "label:" + fontName_);
     texture_ = texture;

@@ -74,6 +74,15 @@ int FontFace::lineSkip() const { return TTF_FontLineSkip(handle_->font); }
 
 int FontFace::height() const { return TTF_FontHeight(handle_->font); }
 
+int FontFace::ascent() const { return TTF_FontAscent(handle_->font); }
+
+int FontFace::descent() const {
+    int d = TTF_FontDescent(handle_->font);  // SDL_ttf counts it below the baseline, negative
+    return d < 0 ? -d : d;
+}
+
+bool FontFace::hasGlyph(char32_t cp) const { return TTF_GlyphIsProvided32(handle_->font, Uint32(cp)) != 0; }
+
 Image FontFace::renderLine(std::string_view line) const {
     Image out;
     if (line.empty()) return out;

@@ -30,6 +30,12 @@ public:
     int lineSkip() const;
     /// The height of the glyph box of one rendered line.
     int height() const;
+    /// Pixels from the top of a rendered line to its baseline.
+    int ascent() const;
+    /// Pixels from the baseline to the bottom of a rendered line (0 or more).
+    int descent() const;
+    /// True when the font has a glyph of its own for cp.
+    bool hasGlyph(char32_t cp) const;
     /// One line rendered in white on transparent (RGBA); empty for an empty or blank line.
     Image renderLine(std::string_view line) const;
 

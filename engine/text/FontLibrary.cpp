@@ -34,7 +34,9 @@ FontLibrary& FontLibrary::instance() {
 FontLibrary::FontLibrary() { reset(); }
 
 void FontLibrary::reset() {
-    candidates_ = {kVlPGothicPath, kDejaVuSansPath};
+    candidates_ = {kRobotoPath, kVlPGothicPath, kDejaVuSansPath};
+    fallbacks_ = {kVlPGothicPath};
+    missingFallbacks_.clear();
     systemResolved_ = false;
     systemFont_.clear();
     badFiles_.clear();
@@ -70,6 +72,11 @@ void FontLibrary::setSystemFontCandidates(std::vector<std::string> paths) {
     systemFont_.clear();
 }
 
+void FontLibrary::setFallbackFonts(std::vector<std::string> paths) {
+    fallbacks_ = std::move(paths);
+    missingFallbacks_.clear();
+}
+
 std::shared_ptr<FontFace> FontLibrary::openOrWarn(const std::string& path, int size) {
     if (path.empty() || badFiles_.count(path)) return nullptr;
     auto face = FontFace::open(path, size);
@@ -80,16 +87,29 @@ std::shared_ptr<FontFace> FontLibrary::openOrWarn(const std::string& path, int s
     return face;
 }
 
-std::shared_ptr<FontFace> FontLibrary::faceFor(const std::string& fontPath, float size) {
+std::shared_ptr<FontStack> FontLibrary::fontFor(const std::string& fontPath, float size) {
     int px = pixelSize(size);
-    if (!fontPath.empty())
-        if (auto face = openOrWarn(fontPath, px)) return face;
-    return openOrWarn(systemFontFile(), px);
+    std::shared_ptr<FontFace> first;
+    if (!fontPath.empty()) first = openOrWarn(fontPath, px);
+    if (!first) first = openOrWarn(systemFontFile(), px);
+    if (!first) return nullptr;
+    std::vector<std::shared_ptr<FontFace>> faces{first};
+    for (const std::string& path : fallbacks_) {
+        if (path == first->path()) continue;
+        if (!isFile(path)) {
+            if (missingFallbacks_.insert(path).second)
+                warn(WarningKind::MissingFont, "fallback font %s missing; characters the font lacks show as boxes",
+                     path.c_str());
+            continue;
+        }
+        if (auto face = openOrWarn(path, px)) faces.push_back(std::move(face));
+    }
+    return std::make_shared<FontStack>(std::move(faces));
 }
 
 std::shared_ptr<TextMetrics> FontLibrary::metricsFor(const std::string& fontPath, float size) {
     if (useFontMetrics_)
-        if (auto face = faceFor(fontPath, size)) return std::make_shared<FontTextMetrics>(face);
+        if (auto font = fontFor(fontPath, size)) return std::make_shared<FontTextMetrics>(font);
     return std::make_shared<ModelTextMetrics>(size);
 }
 

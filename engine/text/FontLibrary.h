@@ -1,15 +1,19 @@
 // Where labels get their fonts and their metrics.
 //
 // TrueType files are found through the asset search paths ("fonts/" in the pack). Every
-// system font name ("", "Roboto", "Helvetica-Bold", anything else) stands for one font
-// that covers Latin, Vietnamese and Japanese: VL PGothic from Debian's fonts-vlgothic,
-// else DejaVu Sans (no Japanese) with one warning. A missing TrueType file falls back to
-// that system font with one warning naming it; SDL_ttf has no per-glyph fallback, so the
-// one font must cover everything.
+// system font name ("", "Roboto", "Helvetica-Bold", anything else) stands for one font:
+// Roboto from Debian's fonts-roboto-unhinted (Latin and Vietnamese), else VL PGothic,
+// else DejaVu Sans, with one warning when it is not the first. A missing TrueType file
+// falls back to that system font with one warning naming it.
+//
+// Behind every font stand the fallback fonts (VL PGothic from fonts-vlgothic, for the
+// kana and kanji Roboto lacks): a label draws each character with the first font that has
+// its glyph (see FontStack). A missing fallback file warns once; its characters then show
+// as the first font's boxes.
 //
 // A process-wide switch chooses the metrics that new labels get: the deterministic model
 // (the default: tests and headless runs) or the real fonts (turned on by the desktop
-// program when it opens a window). Labels keep what they were given.
+// program when it opens a window or takes a screenshot). Labels keep what they were given.
 #pragma once
 #include <memory>
 #include <set>
@@ -17,15 +21,18 @@
 #include <vector>
 
 #include "engine/text/FontFace.h"
+#include "engine/text/FontStack.h"
 #include "engine/text/TextMetrics.h"
 
 namespace engine {
 
 class FontLibrary {
 public:
-    /// The first choice for the system font.
+    /// The first choice for the system font (Latin and Vietnamese).
+    static constexpr const char* kRobotoPath = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf";
+    /// The fallback font (Japanese; also Latin and Vietnamese), the system font's second choice.
     static constexpr const char* kVlPGothicPath = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf";
-    /// The second choice (Latin and Vietnamese only).
+    /// The system font's last choice (Latin and Vietnamese only).
     static constexpr const char* kDejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     /// The library of the process (never freed).
@@ -39,6 +46,8 @@ public:
     const std::string& systemFontFile();
     /// Replaces the system font candidates, best first (tests; a platform with its own fonts).
     void setSystemFontCandidates(std::vector<std::string> paths);
+    /// Replaces the fallback fonts, best first (tests; a platform with its own fonts).
+    void setFallbackFonts(std::vector<std::string> paths);
 
     /// Makes labels made from now on measure with the real fonts (true) or the model (false).
     void setUseFontMetrics(bool real) { useFontMetrics_ = real; }
@@ -47,11 +56,12 @@ public:
 
     /// The metrics for a new label in fontPath ("" for the system font) at size.
     std::shared_ptr<TextMetrics> metricsFor(const std::string& fontPath, float size);
-    /// The face to draw fontPath ("" for the system font) at size: a file that does not
-    /// open as a font warns once and gives way to the system font; null when nothing opens.
-    std::shared_ptr<FontFace> faceFor(const std::string& fontPath, float size);
+    /// The font to draw fontPath ("" for the system font) at size, with the fallback fonts
+    /// behind it: a file that does not open as a font warns once and gives way to the
+    /// system font; null when neither opens.
+    std::shared_ptr<FontStack> fontFor(const std::string& fontPath, float size);
 
-    /// The model metrics, the default candidates and no memory of warnings (tests).
+    /// The model metrics, the default candidates and fallbacks, no memory of warnings (tests).
     void reset();
 
 private:
@@ -59,6 +69,8 @@ private:
     std::shared_ptr<FontFace> openOrWarn(const std::string& path, int size);
 
     std::vector<std::string> candidates_;
+    std::vector<std::string> fallbacks_;
+    std::set<std::string> missingFallbacks_;
     bool systemResolved_ = false;
     std::string systemFont_;
     std::set<std::string> badFiles_;

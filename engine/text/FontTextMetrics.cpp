@@ -4,10 +4,10 @@
 
 namespace engine {
 
-FontTextMetrics::FontTextMetrics(std::shared_ptr<FontFace> face) : face_(std::move(face)) {}
+FontTextMetrics::FontTextMetrics(std::shared_ptr<FontStack> font) : font_(std::move(font)) {}
 
-float FontTextMetrics::lineWidth(std::string_view line) const { return float(face_->lineWidth(line)); }
+float FontTextMetrics::lineWidth(std::string_view line) const { return float(font_->lineWidth(line)); }
 
-float FontTextMetrics::lineHeight() const { return float(face_->lineSkip()); }
+float FontTextMetrics::lineHeight() const { return float(font_->lineSkip()); }
 
 }  // namespace engine

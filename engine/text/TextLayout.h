@@ -1,7 +1,9 @@
 // Breaking a label's text into lines and sizing its box, with the metrics the label was
-// given. Lines break at "\n"; a box width above 0 also wraps greedily at spaces, and
-// breaks inside a word only when that word alone is wider than the box (so Japanese,
-// which has no spaces, breaks between characters). A break never splits a code point.
+// given. Lines break at "\n"; a box width above 0 also wraps greedily where LineBreak
+// allows: at spaces (dropped at the break) and between two Japanese characters, never
+// before closing punctuation or a small kana, never after an opening bracket. A stretch
+// with no break in it that is wider than the box alone is cut between characters. A break
+// never separates a character from its combining marks.
 #pragma once
 #include <string>
 #include <string_view>

@@ -26,7 +26,7 @@ void blendOver(Image& out, const Image& line, int x, int y) {
 
 }  // namespace
 
-Image rasterizeText(const TextLayout& layout, const FontFace& face, TextHAlignment hAlign, TextVAlignment vAlign) {
+Image rasterizeText(const TextLayout& layout, const FontStack& font, TextHAlignment hAlign, TextVAlignment vAlign) {
     Image out;
     out.width = pixels(layout.size.width);
     out.height = pixels(layout.size.height);
@@ -42,7 +42,7 @@ Image rasterizeText(const TextLayout& layout, const FontFace& face, TextHAlignme
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         float slotTop = top + float(i) * layout.lineHeight;
         if (slotTop >= float(out.height) || slotTop + layout.lineHeight <= 0) continue;
-        Image line = face.renderLine(layout.lines[i]);
+        Image line = font.renderLine(layout.lines[i]);
         if (line.empty()) continue;
         int x = 0;
         if (hAlign == TextHAlignment::Center) x = (out.width - line.width) / 2;

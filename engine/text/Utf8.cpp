@@ -50,4 +50,23 @@ char32_t decodeAt(std::string_view text, size_t pos) {
     return cp;
 }
 
+bool isExtending(char32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F)      // combining diacritical marks
+           || (cp >= 0x1AB0 && cp <= 0x1AFF)   // their extension
+           || (cp >= 0x1DC0 && cp <= 0x1DFF)   // their supplement
+           || (cp >= 0x20D0 && cp <= 0x20FF)   // marks for symbols
+           || (cp >= 0xFE20 && cp <= 0xFE2F)   // half marks
+           || cp == 0x200C || cp == 0x200D     // zero-width non-joiner and joiner
+           || (cp >= 0xFE00 && cp <= 0xFE0F)   // variation selectors
+           || (cp >= 0xE0100 && cp <= 0xE01EF) // their supplement
+           || cp == 0x3099 || cp == 0x309A     // combining kana voicing marks
+           || cp == 0xFF9E || cp == 0xFF9F;    // half-width voicing marks
+}
+
+size_t nextCluster(std::string_view text, size_t pos) {
+    pos = next(text, pos);
+    while (pos < text.size() && isExtending(decodeAt(text, pos))) pos = next(text, pos);
+    return pos;
+}
+
 }  // namespace engine::utf8

@@ -6,6 +6,7 @@
 #include "engine/input/TextInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -13,6 +14,8 @@
 namespace engine {
 
 namespace {
+
+const char* const kBlinkKey = "caret blink";
 
 bool endsWith(const std::string& s, const char* tail) {
     const std::string t(tail);
@@ -79,6 +82,9 @@ bool EditBox::initWithSize(const Size& size, Scale9Sprite* background) {
     addChild(background_, -1);
     textLabel_ = replaceLabel(nullptr, "", fontName_, fontSize_, fontColor_);
     placeholderLabel_ = replaceLabel(nullptr, "", placeholderFontName_, placeholderFontSize_, placeholderColor_);
+    caret_ = LayerColor::create(Color4B(fontColor_), kCaretWidth, 0);
+    caret_->setVisible(false);
+    addChild(caret_, 1);
     refreshLabels();
     return true;
 }
@@ -103,6 +109,24 @@ void EditBox::refreshLabels() {
     // A text wider than the box shows its end, where the typing happens.
     const float room = getContentSize().width - kTextMargin;
     textLabel_->setPositionX(std::min(kTextMargin, room - textLabel_->getContentSize().width));
+    placeCaret();
+}
+
+void EditBox::placeCaret() {
+    if (!caret_) return;
+    // Just after the last character (at the margin while the box is empty), as tall as a
+    // line of the text's font and centred on the text.
+    const float lineHeight = textLabel_->getMetrics().lineHeight();
+    const float x = text_.empty() ? kTextMargin : textLabel_->getPositionX() + textLabel_->getContentSize().width;
+    caret_->setContentSize(Size(kCaretWidth, lineHeight));
+    caret_->setPosition(std::min(x, getContentSize().width - kCaretWidth), (getContentSize().height - lineHeight) / 2);
+}
+
+void EditBox::restartBlink() {
+    unschedule(kBlinkKey);
+    caret_->setVisible(editing_);
+    if (!editing_) return;
+    schedule([this](float) { caret_->setVisible(!caret_->isVisible()); }, kCaretBlink, kBlinkKey);
 }
 
 void EditBox::setText(const std::string& text) {
@@ -119,7 +143,7 @@ void EditBox::setFont(const std::string& fontName, float fontSize) {
     fontName_ = fontName;
     fontSize_ = fontSize;
     textLabel_ = replaceLabel(textLabel_, text_, fontName_, fontSize_, fontColor_);
-    setPlaceholderFont(fontName, fontSize);
+    setPlaceholderFont(fontName, fontSize);  // places the caret for the new font
 }
 
 void EditBox::setPlaceholderFont(const std::string& fontName, float fontSize) {
@@ -133,6 +157,7 @@ void EditBox::setPlaceholderFont(const std::string& fontName, float fontSize) {
 void EditBox::setFontColor(const Color3B& color) {
     fontColor_ = color;
     textLabel_->setTextColor(Color4B(color));
+    caret_->setColor(color);
 }
 
 void EditBox::setPlaceholderFontColor(const Color3B& color) {
@@ -148,6 +173,7 @@ void EditBox::beginEditing() {
     editing_ = true;
     // A box that had the keyboard hears its ended before this one's began.
     TextInput::instance().attach(this);
+    restartBlink();
     if (editing_ && delegate_) delegate_->editBoxEditingDidBegin(this);
 }
 
@@ -156,6 +182,7 @@ void EditBox::endEditing() {
     RefPtr<EditBox> hold(this);
     editing_ = false;
     TextInput::instance().detach(this);
+    restartBlink();
     if (delegate_) delegate_->editBoxEditingDidEnd(this);
 }
 
@@ -163,11 +190,13 @@ void EditBox::textInputLost() {
     if (!editing_) return;
     RefPtr<EditBox> hold(this);
     editing_ = false;
+    restartBlink();
     if (delegate_) delegate_->editBoxEditingDidEnd(this);
 }
 
 void EditBox::changed() {
     refreshLabels();
+    restartBlink();  // the caret shows at once where the text now ends
     if (!delegate_) return;
     const std::string now = text_;
     delegate_->editBoxTextChanged(this, now);

@@ -12,6 +12,9 @@
 //     is refused with a warning. Every accepted change (typing, deleting) tells the
 //     delegate changed.
 //   - A text wider than the box is shown by its end (the box clips what lies outside it).
+//   - While the box is editing, a caret in the text's colour stands at the end of the text
+//     (where typing goes), blinking half a second on, half a second off; every change
+//     shows it at once. It is hidden whenever the box is not editing.
 //   - setText is the program's own change: no delegate call; a text longer than the
 //     maximum keeps its first characters up to it.
 //   - Headless tests type through TextInput (insertText, deleteBackward, returnKey), the
@@ -27,6 +30,7 @@ namespace engine {
 
 class EditBoxDelegate;
 class Label;
+class LayerColor;
 class Scale9Sprite;
 
 /// What the keyboard's return key says (phone keyboards show it; the desktop ignores it).
@@ -36,6 +40,10 @@ class EditBox : public Widget, public TextInputClient {
 public:
     /// Space between the box's left edge and its text.
     static constexpr float kTextMargin = 8;
+    /// Width of the caret and its gap after the text.
+    static constexpr float kCaretWidth = 2;
+    /// Seconds the caret stays on, then off.
+    static constexpr float kCaretBlink = 0.5f;
 
     /// A box of size over the nine-slice picture background from source (autoreleased).
     static EditBox* create(const Size& size, const std::string& background,
@@ -86,6 +94,8 @@ public:
     Label* getPlaceholderLabel() const { return placeholderLabel_; }
     /// The background.
     Scale9Sprite* getBackground() const { return background_; }
+    /// The caret: a bar in the text's colour, visible only while editing (and blinking).
+    LayerColor* getCaret() const { return caret_; }
 
     /// Typed text (the TextInput hands it over).
     void insertText(const std::string& utf8) override;
@@ -109,12 +119,15 @@ protected:
 private:
     void changed();
     void refreshLabels();
+    void placeCaret();
+    void restartBlink();
     Label* replaceLabel(Label* old, const std::string& text, const std::string& font, float size,
                         const Color3B& color);
 
     Scale9Sprite* background_ = nullptr;  // children of the box
     Label* textLabel_ = nullptr;
     Label* placeholderLabel_ = nullptr;
+    LayerColor* caret_ = nullptr;
     std::string text_, placeholder_;
     std::string fontName_, placeholderFontName_;
     float fontSize_ = 20, placeholderFontSize_ = 20;

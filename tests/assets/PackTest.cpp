@@ -1,6 +1,5 @@
 // The stand-in pack as built: every listed file is there and readable, sheets and textures
 // agree, frame names are unique, sounds are 44.1 kHz MP3s, fonts cover the game's texts.
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "Manifest.h"
 #include "engine/io/Image.h"
+#include "engine/text/FontLibrary.h"
 #include "PackFiles.h"
 #include "support/TestEnvironment.h"
 
@@ -163,24 +163,32 @@ TEST(Pack, SoundsAreDistinctMpegFilesAt44100HzOfTheListedLength) {
 }
 
 TEST(Pack, FontsOpenAndCoverTheLanguagesTheyShow) {
-    ASSERT_EQ(TTF_Init(), 0);
+    // The file itself draws the Latin and Vietnamese; Japanese (a typed name) may come
+    // from the fallback font behind it, as a label draws it.
     struct Case {
         const char* file;
-        std::u32string text;
+        std::u32string own, withFallback;
     };
     const Case cases[] = {
-        {"fonts/hlbrush3.ttf", U"0123456789 Vàng"},
-        {"fonts/font.ttf", U"Enter your name"},
-        {"fonts/Helvetica-Bold.ttf", U"Mời bạn nhập tên 攻撃ゴールド"},
+        {"fonts/hlbrush3.ttf", U"0123456789 Vàng", U""},
+        {"fonts/font.ttf", U"Enter your name", U""},
+        {"fonts/Helvetica-Bold.ttf", U"Mời bạn nhập tên Nguyễn Thị Đức", U"攻撃ゴールド、やまだ。"},
     };
+    engine::FontLibrary& fonts = engine::FontLibrary::instance();
+    fonts.reset();
     for (const Case& c : cases) {
-        TTF_Font* f = TTF_OpenFont(pack(c.file).c_str(), 25);
-        ASSERT_NE(f, nullptr) << c.file;
-        for (char32_t ch : c.text)
-            EXPECT_TRUE(ch == U' ' || TTF_GlyphIsProvided32(f, ch)) << c.file << " lacks U+" << std::hex << int(ch);
-        TTF_CloseFont(f);
+        auto stack = fonts.fontFor(pack(c.file), 25);
+        ASSERT_NE(stack, nullptr) << c.file;
+        ASSERT_EQ(stack->primary().path(), pack(c.file)) << c.file << " does not open as a font";
+        for (char32_t ch : c.own)
+            EXPECT_TRUE(ch == U' ' || stack->primary().hasGlyph(ch)) << c.file << " lacks U+" << std::hex << int(ch);
+        for (char32_t ch : c.withFallback) {
+            bool drawn = false;
+            for (const auto& face : stack->faces()) drawn = drawn || face->hasGlyph(ch);
+            EXPECT_TRUE(drawn) << c.file << " and its fallbacks lack U+" << std::hex << int(ch);
+        }
     }
-    TTF_Quit();
+    fonts.reset();
 }
 
 TEST(Pack, ParticleDescriptionsNameTheirTextureAndLastAsTheGameNeeds) {

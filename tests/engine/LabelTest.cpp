@@ -226,19 +226,22 @@ TEST_F(LabelTest, AFontFileThatIsNotAFontWarnsOnceAndDrawsInTheSystemFont) {
 }
 
 TEST_F(LabelTest, TheRealFontMeasuresTheSameOnEveryRun) {
-    if (!haveFont(FontLibrary::kVlPGothicPath)) GTEST_SKIP() << "fonts-vlgothic is not installed";
-    if (std::filesystem::file_size(FontLibrary::kVlPGothicPath) != 4149288u)
-        GTEST_SKIP() << "another release of VL PGothic: its widths differ";
+    if (!haveFont(FontLibrary::kRobotoPath) || !haveFont(FontLibrary::kVlPGothicPath))
+        GTEST_SKIP() << "fonts-roboto-unhinted or fonts-vlgothic is not installed";
+    if (std::filesystem::file_size(FontLibrary::kRobotoPath) != 305608u ||
+        std::filesystem::file_size(FontLibrary::kVlPGothicPath) != 4149288u)
+        GTEST_SKIP() << "another release of Roboto or VL PGothic: their widths differ";
     FontLibrary::instance().setUseFontMetrics(true);
+    // Roboto's lines are 30 apart at 25; the kana come from VL PGothic at its own widths.
     struct Case {
         const char* text;
         Size expected;
     } cases[] = {
-        {"Hello, World!", Size(151, 25)},
-        {"Mời bạn nhập tên", Size(207, 25)},
-        {"ゴールド: 100", Size(164, 25)},
-        {"あ", Size(25, 25)},
-        {"Hello\nあ", Size(59, 50)},
+        {"Hello, World!", Size(137, 30)},
+        {"Mời bạn nhập tên", Size(193, 30)},
+        {"ゴールド: 100", Size(158, 30)},
+        {"あ", Size(25, 30)},
+        {"Hello\nあ", Size(56, 60)},
     };
     for (const Case& c : cases) {
         Label* label = Label::createWithSystemFont(c.text, "Roboto", 25);

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/TextInput.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -156,4 +157,89 @@ TEST_F(EditBoxTest, FontsComeFromTrueTypeFilesOrSystemNames) {
     EXPECT_TRUE(b->getPlaceholderLabel()->isSystemFont());
     EXPECT_EQ(b->getPlaceholderLabel()->getFontSize(), 18);
     EXPECT_EQ(b->getBackground()->getContentSize(), Size(380, 70));
+}
+
+// Where typing goes: a bar in the text's colour at the end of the text, only while editing.
+TEST_F(EditBoxTest, ACaretInTheTextColourStandsAtTheEndOfTheTextWhileEditing) {
+    EditBox* b = box(nullptr, false);
+    b->setFontColor(Color3B(250, 240, 10));
+    b->setPlaceholder("Enter your name");
+    const LayerColor* caret = b->getCaret();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_FALSE(caret->isVisible());
+
+    // Drawn: a solid bar of the text's colour, or none. Size 20: 24 px lines, narrow 10 px.
+    auto caretBars = [&] {
+        uitest::ClipRecorder recorder;
+        draw(recorder);
+        std::vector<Rect> bars;
+        for (const auto& s : recorder.solids)
+            if (s.color == Color3B(250, 240, 10) && s.opacity == 255)
+                bars.emplace_back(s.transform.apply(s.rect.origin), s.rect.size);
+        return bars;
+    };
+    EXPECT_TRUE(caretBars().empty());
+
+    tap(Vec2(480, 320));
+    ASSERT_TRUE(b->isEditing());
+    // The box's lower left is (290, 285); an empty text puts the caret at the margin.
+    EXPECT_EQ(caretBars(), (std::vector<Rect>{Rect(298, 308, 2, 24)}));
+
+    struct Step {
+        const char* typed;  // nullptr: delete the last character
+        float x;            // the caret's x in the box
+    } steps[] = {
+        {"Anh", 38},
+        {"やまだ", 98},
+        {nullptr, 78},
+        // 20 characters, 370 px: wider than the box, the text shows its end, and so does the caret.
+        {"やまだたろうやまだたろうやまだ", 372},
+        {nullptr, 358},
+    };
+    for (const Step& s : steps) {
+        if (s.typed)
+            keyboard().insertText(s.typed);
+        else
+            keyboard().deleteBackward();
+        EXPECT_TRUE(caret->isVisible()) << b->getText();
+        EXPECT_EQ(caret->getPositionX(), s.x) << b->getText();
+        EXPECT_EQ(caret->getPositionX(), std::min(372.0f, b->getTextLabel()->getPositionX() +
+                                                              b->getTextLabel()->getContentSize().width));
+    }
+    b->setFontColor(Color3B(0, 0, 0));
+    EXPECT_EQ(caret->getColor(), Color3B(0, 0, 0));
+
+    keyboard().returnKey();
+    EXPECT_FALSE(caret->isVisible());
+    b->setFontColor(Color3B(250, 240, 10));
+    EXPECT_TRUE(caretBars().empty());
+}
+
+TEST_F(EditBoxTest, TheCaretBlinksShowsAtOnceOnTypingAndGoesWithTheKeyboard) {
+    EditBox* a = box();
+    const LayerColor* caret = a->getCaret();
+    ASSERT_TRUE(caret->isVisible());
+    frames(20);  // a third of a second: still on
+    EXPECT_TRUE(caret->isVisible());
+    frames(20);  // past half a second: off
+    EXPECT_FALSE(caret->isVisible());
+    frames(30);  // past a second: on again
+    EXPECT_TRUE(caret->isVisible());
+    frames(30);
+    EXPECT_FALSE(caret->isVisible());
+    keyboard().insertText("A");  // typing shows it at once and starts the beat again
+    EXPECT_TRUE(caret->isVisible());
+    frames(20);
+    EXPECT_TRUE(caret->isVisible());
+
+    // Another box takes the keyboard: the caret moves with it, and stays off while blinking goes on.
+    EditBox* b = box(nullptr, false);
+    b->setPosition(480, 100);
+    tap(Vec2(480, 100));
+    EXPECT_FALSE(caret->isVisible());
+    EXPECT_TRUE(b->getCaret()->isVisible());
+    frames(90);
+    EXPECT_FALSE(caret->isVisible());
+    b->removeFromParent();  // leaving the stage ends the editing
+    EXPECT_FALSE(b->getCaret()->isVisible());
 }
