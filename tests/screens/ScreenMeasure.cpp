@@ -103,20 +103,22 @@ std::vector<LabelLook> ScreenMeasure::measureLabels() {
     if (!scene || !canvas_) return looks;
     std::vector<engine::Node*> order;
     collect(scene, order);
+    const engine::Image shown = draw();  // as the player sees it
     for (engine::Node* node : order) {
         auto* label = dynamic_cast<engine::Label*>(node);
-        if (label && !label->getString().empty() && label->getOpacity() > 0) looks.push_back(measure(label, order));
+        if (label && !label->getString().empty() && label->getOpacity() > 0)
+            looks.push_back(measure(label, order, shown));
     }
     return looks;
 }
 
-LabelLook ScreenMeasure::measure(engine::Label* label, const std::vector<engine::Node*>& order) {
+LabelLook ScreenMeasure::measure(engine::Label* label, const std::vector<engine::Node*>& order,
+                                 const engine::Image& shown) {
     LabelLook look;
     look.text = label->getString();
     const engine::Color4B text = label->getTextColor();
     look.colour = engine::Color3B(text.r, text.g, text.b);
 
-    const engine::Image shown = draw();  // as the player sees it
     label->setVisible(false);
     const engine::Image behind = draw();  // what lies behind the label
     // The label once more on top of everything: its whole ink, whatever covers it.

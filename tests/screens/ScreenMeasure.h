@@ -55,7 +55,7 @@ public:
     void keep(const std::string& name);
 
 private:
-    LabelLook measure(engine::Label* label, const std::vector<engine::Node*>& drawOrder);
+    LabelLook measure(engine::Label* label, const std::vector<engine::Node*>& drawOrder, const engine::Image& shown);
     std::unique_ptr<engine::SoftwareCanvas> canvas_;
 };
 

@@ -113,7 +113,7 @@ protected:
         auto* director = engine::Director::getInstance();
         if (director->getRunningScene()) director->replaceScene(scene);
         else director->runWithScene(scene);
-        frames(1, 0);
+        frames(1);  // a first step of every animation, so that sprites show their frames
         return scene;
     }
     static void setLanguage(int lang) { store().setIntegerForKey("CurrentLanguage", lang); }
@@ -203,11 +203,16 @@ TEST_F(ScreensTest, EveryConversationLineIsLegibleInsideTheSpeechFrame) {
             const DialogueConversation* lines = dialogueConversation(c.kind, c.number);
             ASSERT_NE(lines, nullptr);
             for (size_t i = 0; i < lines->lines[lang].size(); ++i) {
+                if (i > 0) box->nextDialog();  // the next speaker: the frame turns as it does in play
                 // The whole line, as the typewriter leaves it.
                 label->setString(lines->lines[lang][i]);
                 auto looks = check(std::string("conversation-") + c.name + "-" + std::to_string(i + 1), lang);
                 ASSERT_EQ(looks.size(), 1u);
                 EXPECT_EQ(looks[0].picture, "khung-nc.png") << looks[0].text;
+            }
+            if (c.kind == Dialogue::DialogType::Intro) {
+                box->nextDialog();  // past the last line: the help picture
+                check("help", lang);
             }
         }
     }
@@ -228,9 +233,10 @@ TEST_F(ScreensTest, EveryIntroPageIsLegibleWhereverItsTextHasRisenTo) {
             ASSERT_NE(label, nullptr);
             const float height = label->getContentSize().height;
             // The text hangs below the item's origin; from low on the screen to high.
-            for (float top : {height + 10, 330 + height / 2, 630.0f}) {
+            const std::pair<const char*, float> heights[] = {{"low", height + 10}, {"middle", 330 + height / 2}, {"high", 630}};
+            for (const auto& [where, top] : heights) {
                 item->setPosition(480, std::min(top, 630.0f));
-                check("intro-page" + std::to_string(page + 1) + "-at" + std::to_string(int(top)), lang);
+                check("intro-page" + std::to_string(page + 1) + "-" + where, lang);
             }
         }
     }

@@ -339,9 +339,10 @@ void scene(Canvas& c, const Picture& p, Text&) {
     c.gradient(0, 0, p.width, p.height, a, b);
     int page = int(p.params.number("page", 1));
     uint64_t seed = hashName(p.name);
-    if (page == 1) {  // the moon over the village, left of the text
-        c.circle(w * 0.1f, h * 0.14f, 40, Color{0.95f, 0.93f, 0.8f, 0.25f});
-        c.circle(w * 0.1f, h * 0.14f, 28, Color{0.95f, 0.93f, 0.8f, 1});
+    if (page == 1 || page == 3) {  // the moon, beside the text (left on page 1, right on page 3)
+        const float mx = page == 1 ? w * 0.1f : w * 0.9f;
+        c.circle(mx, h * 0.14f, 40, Color{0.95f, 0.93f, 0.8f, 0.25f});
+        c.circle(mx, h * 0.14f, 28, Color{0.95f, 0.93f, 0.8f, 1});
     }
     c.polygon(skyline(w, h, h * 0.7f, h * 0.3f, seed, 3), darker(b, 0.45f));
     Rng rng(seed);
@@ -366,9 +367,16 @@ void scene(Canvas& c, const Picture& p, Text&) {
         }
     }
     c.rect(0, h * 0.8f, w, h * 0.2f, darker(a, 0.4f));
-    if (page == 4) {
-        c.rect(w * 0.3f, h * 0.2f, w * 0.4f, h * 0.35f, Color{0.95f, 0.85f, 0.5f, 0.25f}, 8);  // a lit window
-        c.circle(w * 0.5f, h * 0.1f, 30, Color{1, 0.8f, 0.4f, 0.6f});  // lantern
+    if (page == 4) {  // the master's room: a lit paper window and a hanging lantern
+        const float x = w * 0.3f, y = h * 0.18f, ww = w * 0.4f, wh = h * 0.36f;
+        c.rect(x - 8, y - 8, ww + 16, wh + 16, darker(a, 0.5f), 6);
+        c.rect(x, y, ww, wh, Color{0.95f, 0.82f, 0.5f, 0.55f}, 2);
+        for (int i = 1; i < 4; ++i) c.rect(x + ww * i / 4 - 2, y, 4, wh, darker(a, 0.5f));
+        c.rect(x, y + wh / 2 - 2, ww, 4, darker(a, 0.5f));
+        c.line(w * 0.85f, 0, w * 0.85f, h * 0.12f, 2, darker(a, 0.5f));
+        c.circle(w * 0.85f, h * 0.17f, 60, Color{1, 0.7f, 0.3f, 0.12f});
+        c.ellipse(w * 0.85f, h * 0.17f, 24, 32, Color{0.85f, 0.25f, 0.15f, 1});
+        c.ellipse(w * 0.85f, h * 0.17f, 14, 26, Color{1, 0.6f, 0.3f, 0.8f});
     }
 }
 

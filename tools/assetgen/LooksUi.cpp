@@ -39,7 +39,17 @@ void panel(Canvas& c, const Picture& p, Text& t) {
     Color fill = col(p, "color", {200, 200, 200});
     box(c, 0, 0, float(p.width), float(p.height), faded(fill, alpha), faded(col(p, "color2", {80, 80, 80}), alpha),
         radius, border, p.params.text("gloss", "yes") != "no");
-    if (p.params.text("captionAt") == "top")
+    // A title band across the top ("band" px tall), a shade darker than the panel.
+    const float band = float(p.params.number("band", 0));
+    if (band > 0) {
+        c.rect(border, border, p.width - 2 * border, band - border, faded(darker(fill, 0.3f), alpha),
+               std::max(0.0f, radius - border));
+        c.rect(border + 10, band - 1, p.width - 2 * border - 20, 2, faded(col(p, "color2", {80, 80, 80}), 0.6f * alpha));
+    }
+    if (p.params.text("captionAt") == "bottom")  // a signature line in color3
+        captionInk(c, p, t, p.width / 2.0f, p.height * 0.84f, p.width * 0.6f, std::min(32, p.height / 9),
+                   col(p, "color3", {200, 160, 96}));
+    else if (p.params.text("captionAt") == "top")
         caption(c, p, t, p.width / 2.0f, p.height * 0.11f, p.width * 0.8f, std::min(56, p.height / 8), fill);
     else
         caption(c, p, t, p.width / 2.0f, p.height / 2.0f, p.width * 0.8f, std::min(56, p.height / 3), fill);
