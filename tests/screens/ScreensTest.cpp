@@ -28,6 +28,7 @@
 #include "engine/services/RecordingHostBridge.h"
 #include "engine/services/RecordingHttpTransport.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "game/frontend/Dialogue.h"
 #include "game/frontend/DialogueConversations.h"
@@ -278,6 +279,24 @@ TEST_F(ScreensTest, TheShopsTextsStayLegibleAndClearOfTheBuyButtonForEveryItem) 
                 auto looks = check(std::string("shop-") + c.name + "-item" + std::to_string(index), lang);
                 EXPECT_EQ(looks.size(), 4u) << "name, gold, stat and price";
             }
+        }
+    }
+}
+
+TEST_F(ScreensTest, TheTutorialArrowsPointPastTheShopsTextsWithoutCoveringThem) {
+    for (int lang = 0; lang < 3; ++lang) {
+        testenv::useFreshProfileAndRecordedSound();
+        setLanguage(lang);
+        store().setStringForKey("userNameKey", kPlayerNames[lang]);
+        engine::Scene* scene = show(ShopScene::createScene());
+        auto* shop = childOf<ShopScene>(scene);
+        ASSERT_NE(shop, nullptr);
+        for (int step = 0; step < 2; ++step) {
+            if (step == 1) shop->clickPhiTieu1(shop->getBtnPhiTieu(1), TouchType::Began);  // on to the buy button
+            // The arrow slides 40 px in 0.5 s, then starts again: look at both ends of its slide.
+            check("shop-tutorial-step" + std::to_string(step + 1) + "-start", lang);
+            frames(28);
+            check("shop-tutorial-step" + std::to_string(step + 1) + "-end", lang);
         }
     }
 }

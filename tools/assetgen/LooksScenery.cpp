@@ -127,9 +127,10 @@ void backdrop(Canvas& c, const Picture& p, Text& t) {
             float x = sky.range(0, w), y = sky.range(0, h * 0.7f), r = sky.range(0.6f, 1.8f), a = sky.range(0.4f, 1);
             if (clear(x, y, r)) c.circle(x, y, r, Color{1, 1, 0.9f, a});
         }
-        if (style != "stars") {
-            c.circle(w * 0.75f, h * 0.2f, 46, Color{0.95f, 0.95f, 0.85f, 1});
-            c.circle(w * 0.75f + 16, h * 0.2f - 10, 40, faded(top, 0.85f));
+        if (style != "stars") {  // a crescent, at "moon" (a fraction of the width)
+            const float mx = w * float(p.params.number("moon", 0.75));
+            c.circle(mx, h * 0.2f, 46, Color{0.95f, 0.95f, 0.85f, 1});
+            c.circle(mx + 16, h * 0.2f - 10, 40, faded(top, 0.85f));
         }
         if (style == "mountains") {
             c.polygon(skyline(w, h, h * 0.75f, h * 0.5f, seed, 4, 6), faded(darker(bottom, 0.5f), 1));

@@ -1,6 +1,7 @@
 // Looks of the interface pictures: panels, buttons, bars, icons, pick-ups and effects.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Looks.h"
 
@@ -271,11 +272,32 @@ void coin(Canvas& c, const Picture& p, Text&) {
     if (squeeze > 0.5f) c.rect(w / 2 - r * squeeze * 0.15f, h / 2 - r * 0.45f, r * squeeze * 0.3f, r * 0.9f, darker(gold, 0.2f), 2);
 }
 
+// An arrow from "from" to "to" (x,y from the top-left; by default up the middle). The shop
+// turns its arrow a quarter clockwise and slides it towards a button from the left, so an
+// arrow drawn up-right in the picture's left part points down-right at the button's top
+// corner from above the texts beside the button.
 void arrow(Canvas& c, const Picture& p, Text&) {
     float w = float(p.width), h = float(p.height);
+    float from[2] = {w / 2, h}, to[2] = {w / 2, 0};
+    std::string a = p.params.text("from"), b = p.params.text("to");
+    if (!a.empty() && !b.empty()) {
+        std::sscanf(a.c_str(), "%f,%f", &from[0], &from[1]);
+        std::sscanf(b.c_str(), "%f,%f", &to[0], &to[1]);
+    }
     Color fill = col(p, "color", {255, 208, 48}), edge = darker(fill, 0.5f);
-    c.polygon({{w / 2, 0}, {w, h * 0.45f}, {w * 0.68f, h * 0.45f}, {w * 0.68f, h}, {w * 0.32f, h}, {w * 0.32f, h * 0.45f}, {0, h * 0.45f}}, edge);
-    c.polygon({{w / 2, 4}, {w - 4, h * 0.43f}, {w * 0.62f, h * 0.43f}, {w * 0.62f, h - 3}, {w * 0.38f, h - 3}, {w * 0.38f, h * 0.43f}, {4, h * 0.43f}}, fill);
+    const float dx = to[0] - from[0], dy = to[1] - from[1], len = std::sqrt(dx * dx + dy * dy);
+    const float ux = dx / len, uy = dy / len, nx = -uy, ny = ux;  // along and across the arrow
+    const float head = std::min(len * 0.45f, 30.0f), half = float(p.params.number("width", 24)) / 2;
+    auto at = [&](float along, float across) {
+        return Vec{from[0] + ux * along + nx * across, from[1] + uy * along + ny * across};
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const float g = pass == 0 ? 0 : 3;  // the dark edge, then the fill inside it
+        c.polygon({at(g, -half * 0.45f + g), at(len - head, -half * 0.45f + g), at(len - head, -half + g * 1.5f),
+                   at(len - g * 1.8f, 0), at(len - head, half - g * 1.5f), at(len - head, half * 0.45f - g),
+                   at(g, half * 0.45f - g)},
+                  pass == 0 ? edge : fill);
+    }
 }
 
 void flag(Canvas& c, const Picture& p, Text&) {
