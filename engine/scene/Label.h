@@ -1,6 +1,7 @@
 // Text labels: from a TrueType file ("fonts/" through the search paths) or from a system
-// font name (every name means the one system font that covers Latin, Vietnamese and
-// Japanese; see FontLibrary). The content size is final as soon as the text is set: a box
+// font name (every name means the one system font), each with the fallback font behind
+// it for the characters it lacks, so Latin, Vietnamese and Japanese all show (see
+// FontLibrary and FontStack). The content size is final as soon as the text is set: a box
 // width above 0 wraps the text and is the content width, a box height of 0 means as tall
 // as the text, and a fixed height is the content height with the text beyond it clipped.
 // Text is UTF-8, handled by code points.

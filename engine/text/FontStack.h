@@ -22,6 +22,7 @@ namespace engine {
 struct FontRun {
     size_t begin = 0, end = 0;
     size_t face = 0;
+    /// Same bytes, same face.
     bool operator==(const FontRun&) const = default;
 };
 

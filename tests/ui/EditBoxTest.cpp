@@ -6,6 +6,7 @@
 #include "UiTest.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/input/TextInput.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -240,6 +241,7 @@ TEST_F(EditBoxTest, TheCaretBlinksShowsAtOnceOnTypingAndGoesWithTheKeyboard) {
     EXPECT_TRUE(b->getCaret()->isVisible());
     frames(90);
     EXPECT_FALSE(caret->isVisible());
+    RefPtr<EditBox> held(b);
     b->removeFromParent();  // leaving the stage ends the editing
     EXPECT_FALSE(b->getCaret()->isVisible());
 }
