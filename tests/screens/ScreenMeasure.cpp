@@ -130,9 +130,15 @@ LabelLook ScreenMeasure::measure(engine::Label* label, const std::vector<engine:
     director->setRenderer(nullptr);
     const engine::Image onTop = canvas_->readPixels();
 
+    // Only around the label's own box: glyphs may overhang it a little, never far.
+    const engine::Rect box = worldRect(label);
+    const int pad = 24;
+    const int col0 = std::max(0, int(box.getMinX()) - pad), col1 = std::min(kWidth, int(box.getMaxX()) + pad);
+    const int row0 = std::max(0, kHeight - int(box.getMaxY()) - pad);
+    const int row1 = std::min(kHeight, kHeight - int(box.getMinY()) + pad);
     float minX = kWidth, maxX = 0, minY = kHeight, maxY = 0;
-    for (int row = 0; row < kHeight; ++row)
-        for (int col = 0; col < kWidth; ++col) {
+    for (int row = row0; row < row1; ++row)
+        for (int col = col0; col < col1; ++col) {
             const size_t p = size_t(row) * kWidth + size_t(col);
             if (difference(onTop, behind, p) <= kChanged) continue;
             ++look.inkPixels;

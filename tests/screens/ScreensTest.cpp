@@ -56,8 +56,8 @@ namespace {
 engine::KeyValueStore& store() { return engine::KeyValueStore::instance(); }
 
 const char* const kLanguageNames[3] = {"English", "Vietnamese", "Japanese"};
-// A name a player of each language might type.
-const char* const kPlayerNames[3] = {"Brightfall", "Nguyễn Thị Thu", "山田花子"};
+// A name a player of each language might type (the Vietnamese one as long as a name may be).
+const char* const kPlayerNames[3] = {"Brightfall", "Nguyễn Thị Minh Khai", "山田花子"};
 
 template <typename T>
 T* childOf(engine::Node* node) {
