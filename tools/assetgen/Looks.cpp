@@ -47,6 +47,7 @@ bool drawPicture(const Picture& p, Text& text, Canvas& out, std::string& error, 
         return false;
     }
     out = Canvas(p.width, p.height);
+    text.clearError();
     it->second(out, p, text);
     if (!text.lastError().empty()) {
         error = p.source + ": " + text.lastError();
@@ -54,7 +55,10 @@ bool drawPicture(const Picture& p, Text& text, Canvas& out, std::string& error, 
         return false;
     }
     // Tiles must join seamlessly and particle textures are tinted by their emitter.
-    if (nameTags && p.look != "tiles" && p.look != "particle") nameTag(out, p, text);
+    if (nameTags && p.look != "tiles" && p.look != "particle") {
+        nameTag(out, p, text);
+        text.clearError();  // a name too long for a small picture is left off
+    }
     return true;
 }
 
