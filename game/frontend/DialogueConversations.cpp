@@ -8,14 +8,14 @@ namespace {
 // Intro
 constexpr const char* en_IntroConversation[] = {
     "Your mother has been arrested by the court! Go now, rescue her and bring her home safely.",
-    "I will go at once, master. I promise I will bring my mother back!",
+    "I will go at once, Master. I promise I will bring my mother back!",
 };
 constexpr const char* vi_IntroConversation[] = {
-    "Mẹ con đã bị triều đình bắt đi rồi! Con hãy lên đường ngay, cứu mẹ và đưa bà về nhà bình an.",
+    "Mẹ con đã bị triều đình bắt đi rồi! Con hãy lên đường ngay, cứu mẹ và đưa mẹ về nhà bình an.",
     "Con sẽ đi ngay, thưa sư phụ. Con hứa sẽ đưa mẹ trở về!",
 };
 constexpr const char* jp_IntroConversation[] = {
-    "お前の母上が朝廷に捕らえられた！今すぐ行って、母上を救い出すのだ。",
+    "お前の母上が王の兵に捕らえられた！今すぐ行って、母上を救い出すのだ。",
     "すぐに行きます、師匠。必ず母を連れて帰ります！",
 };
 constexpr int introIndex[] = {1, 2};
@@ -25,21 +25,21 @@ constexpr const char* IntroConversationCharactor2[] = {"ninjaNoi1.png"};
 // Win
 constexpr const char* en_WinConversation[] = {
     "Well done! You have rescued your mother. The whole village is proud of you.",
-    "Thank you, master. Without your teaching I could never have done it.",
-    "Go home now and train hard. Evil never sleeps for long.",
-    "When the time comes, I will call you for a new mission.",
+    "Thank you, Master. Without your teaching I could never have done it.",
+    "Go home now and train hard. Evil never stays asleep for long.",
+    "When the time comes, I will call on you for a new mission.",
 };
 constexpr const char* vi_WinConversation[] = {
     "Giỏi lắm! Con đã cứu được mẹ rồi. Cả làng đều tự hào về con.",
     "Con cảm ơn sư phụ. Không có sư phụ dạy dỗ, con đã không thể làm được.",
-    "Giờ con hãy về nhà và chăm chỉ luyện tập. Cái ác chẳng bao giờ ngủ yên lâu.",
-    "Khi thời cơ đến, ta sẽ gọi con cho một nhiệm vụ mới.",
+    "Giờ con hãy về nhà và chăm chỉ luyện tập. Cái ác chẳng bao giờ ngủ yên được lâu.",
+    "Khi thời cơ đến, ta sẽ lại giao cho con một nhiệm vụ mới.",
 };
 constexpr const char* jp_WinConversation[] = {
     "よくやった！母上を救い出したな。村の皆がお前を誇りに思っている。",
     "ありがとうございます、師匠。師匠の教えがなければできませんでした。",
-    "さあ家に帰って修行に励め。悪は長くは眠らぬ。",
-    "時が来たら、新たな使命のためにお前を呼ぼう。",
+    "さあ家に帰って修行に励め。悪はいつまでも眠ってはおらぬ。",
+    "時が来たら、また新たな使命を授けよう。",
 };
 constexpr int winIndex[] = {1, 2, 1, 1};
 constexpr const char* WinConversationCharactor1[] = {"OngNoi1.png"};
@@ -64,15 +64,15 @@ constexpr const char* LoseConversationCharactor21[] = {"ninjaNoi1.png"};
 
 // Lose2
 constexpr const char* en_LoseConversation2[] = {
-    "Their blows hurt you too much. Upgrade your armour in the shop before you go back.",
+    "Better armour keeps you alive longer. Upgrade yours in the shop before you go back.",
     "Yes, Thank you!",
 };
 constexpr const char* vi_LoseConversation2[] = {
-    "Đòn của chúng làm con bị thương quá nặng. Hãy nâng cấp áo giáp trong cửa hàng trước khi quay lại.",
+    "Áo giáp tốt hơn sẽ giúp con trụ được lâu hơn. Hãy nâng cấp áo giáp ở cửa hàng trước khi quay lại.",
     "Vâng, con cảm ơn sư phụ!",
 };
 constexpr const char* jp_LoseConversation2[] = {
-    "敵の攻撃が効きすぎている。戻る前にショップで鎧を強化するのだ。",
+    "良い鎧があれば、それだけ長く戦える。戻る前にショップで鎧を強化するのだ。",
     "はい、ありがとうございます！",
 };
 constexpr int loseIndex2[] = {1, 2};
@@ -81,11 +81,11 @@ constexpr const char* LoseConversationCharactor22[] = {"ninjaNoi1.png"};
 
 // Lose3
 constexpr const char* en_LoseConversation3[] = {
-    "Your special skills are too weak. Upgrade them in the shop, they will turn the battle.",
+    "Your special skills are too weak. Upgrade them in the shop; they can turn the tide of battle.",
     "Yes, Thank you!",
 };
 constexpr const char* vi_LoseConversation3[] = {
-    "Kỹ năng đặc biệt của con còn yếu quá. Hãy nâng cấp chúng trong cửa hàng, chúng sẽ xoay chuyển trận đấu.",
+    "Kỹ năng đặc biệt của con còn yếu quá. Hãy nâng cấp ở cửa hàng để xoay chuyển cục diện trận chiến.",
     "Vâng, con cảm ơn sư phụ!",
 };
 constexpr const char* jp_LoseConversation3[] = {
@@ -98,15 +98,15 @@ constexpr const char* LoseConversationCharactor23[] = {"ninjaNoi1.png"};
 
 // Lose4
 constexpr const char* en_LoseConversation4[] = {
-    "Your weapon does too little harm. Upgrade your weapon in the shop and strike harder!",
+    "Your weapon does too little harm. Upgrade it in the shop and strike harder!",
     "Yes, Thank you!",
 };
 constexpr const char* vi_LoseConversation4[] = {
-    "Vũ khí của con gây sát thương quá ít. Hãy nâng cấp vũ khí trong cửa hàng và ra đòn mạnh hơn!",
+    "Vũ khí của con gây sát thương quá ít. Hãy nâng cấp ở cửa hàng và ra đòn mạnh hơn!",
     "Vâng, con cảm ơn sư phụ!",
 };
 constexpr const char* jp_LoseConversation4[] = {
-    "お前の武器では威力が足りぬ。ショップで武器を強化して、もっと強く打て！",
+    "お前の武器では威力が足りぬ。ショップで強化して、もっと強く打て！",
     "はい、ありがとうございます！",
 };
 constexpr int loseIndex4[] = {1, 2};
@@ -120,13 +120,13 @@ constexpr const char* en_PassConversation1[] = {
     "I understand. I am on my way!",
 };
 constexpr const char* vi_PassConversation1[] = {
-    "Đánh hay lắm! Nhưng mẹ con không còn ở đây nữa. Bọn lính đã giải bà đến Rừng Nhện.",
-    "Lũ nhện ở đó rất lì đòn. Một vũ khí tốt hơn từ cửa hàng sẽ giúp con.",
+    "Đánh hay lắm! Nhưng mẹ con không còn ở đây nữa. Bọn lính đã giải mẹ con đến Rừng Nhện.",
+    "Lũ nhện ở đó rất lì đòn. Hãy mua một vũ khí tốt hơn ở cửa hàng để đối phó với chúng.",
     "Con hiểu rồi. Con lên đường ngay!",
 };
 constexpr const char* jp_PassConversation1[] = {
     "見事だ！だが母上はもうここにはいない。兵士たちが蜘蛛の森へ連れて行った。",
-    "そこの蜘蛛はしぶとい。ショップでより良い武器を買えば助けになるぞ。",
+    "そこの蜘蛛はしぶとい。ショップで新しい武器を手に入れれば役に立つぞ。",
     "わかりました。すぐに向かいます！",
 };
 constexpr int passIndex1[] = {1, 1, 2};
@@ -135,15 +135,15 @@ constexpr const char* PassConversationCharactor21[] = {"ninjaNoi1.png"};
 
 // Pass2
 constexpr const char* en_PassConversation2[] = {
-    "Your mother was taken over the Bandit Pass, where robbers and wolves roam. Upgrade your armour first.",
+    "Your mother was taken across the Bandit Pass, home to robbers and wolves. Upgrade your armour first.",
     "Yes, I will be careful!",
 };
 constexpr const char* vi_PassConversation2[] = {
-    "Mẹ con đã bị giải qua Đèo Thảo Khấu, nơi bọn cướp và bầy sói hoành hành. Hãy nâng cấp áo giáp trước.",
+    "Mẹ con đã bị giải qua Đèo Thảo Khấu, nơi bọn cướp và bầy sói hoành hành. Hãy nâng cấp áo giáp trước đã.",
     "Vâng, con sẽ cẩn thận!",
 };
 constexpr const char* jp_PassConversation2[] = {
-    "母上は山賊と狼がはびこる山賊峠の向こうへ連れて行かれた。先に鎧を強化しておけ。",
+    "母上は、盗賊と狼がはびこる山賊峠の向こうへ連れて行かれた。先に鎧を強化しておけ。",
     "はい、気をつけます！",
 };
 constexpr int passIndex2[] = {1, 2};
@@ -152,18 +152,18 @@ constexpr const char* PassConversationCharactor22[] = {"ninjaNoi1.png"};
 
 // Pass3
 constexpr const char* en_PassConversation3[] = {
-    "You crossed the pass! But the soldiers have brought your mother to the General's Fortress.",
-    "Its guards are many. Upgrade your special skills to clear them all at once.",
+    "You crossed the pass! But the soldiers have taken your mother to the General's Fortress.",
+    "The fortress is full of guards. Upgrade your special skills to clear them all at once.",
     "Then I will storm the fortress!",
 };
 constexpr const char* vi_PassConversation3[] = {
-    "Con đã vượt đèo! Nhưng bọn lính đã đưa mẹ con đến Pháo Đài của Tướng Quân.",
-    "Lính canh ở đó rất đông. Hãy nâng cấp kỹ năng đặc biệt để quét sạch chúng một lượt.",
+    "Con đã vượt đèo! Nhưng bọn lính đã đưa mẹ con đến Pháo Đài Tướng Quân.",
+    "Lính canh ở đó rất đông. Hãy nâng cấp kỹ năng đặc biệt để quét sạch bọn chúng một lượt.",
     "Vậy con sẽ tấn công pháo đài!",
 };
 constexpr const char* jp_PassConversation3[] = {
-    "峠を越えたな！だが兵士たちは母上を将軍の砦へ運んだ。",
-    "砦の守りは多い。必殺技を強化して、一気に片付けるのだ。",
+    "峠を越えたな！だが兵士たちは母上を将軍の砦へ連れて行った。",
+    "砦には守備兵が多い。必殺技を強化して、一気に片付けるのだ。",
     "では、砦に攻め込みます！",
 };
 constexpr int passIndex3[] = {1, 1, 2};
@@ -177,14 +177,14 @@ constexpr const char* en_PassConversation4[] = {
     "No darkness will stop me!",
 };
 constexpr const char* vi_PassConversation4[] = {
-    "Tướng quân đã ngã xuống, nhưng mẹ con lại bị đưa đến Hang Rồng trong núi sâu.",
-    "Rắn, chuột và dơi đầy trong bóng tối. Một vũ khí mạnh hơn sẽ giúp ích cho con.",
+    "Tên tướng quân đã bị hạ, nhưng mẹ con lại bị đưa đến Hang Rồng trong núi sâu.",
+    "Rắn, chuột và dơi đầy rẫy trong bóng tối. Một vũ khí mạnh hơn sẽ giúp ích cho con.",
     "Không bóng tối nào cản được con!",
 };
 constexpr const char* jp_PassConversation4[] = {
     "将軍は倒れたが、母上は山奥の竜の洞窟へ連れ去られた。",
     "暗闇には蛇や鼠や蝙蝠がひしめく。強い武器が役に立つだろう。",
-    "どんな闇も私を止められません！",
+    "闇など恐れません！",
 };
 constexpr int passIndex4[] = {1, 1, 2};
 constexpr const char* PassConversationCharactor14[] = {"OngNoi1.png"};
@@ -192,18 +192,18 @@ constexpr const char* PassConversationCharactor24[] = {"ninjaNoi1.png"};
 
 // Pass5
 constexpr const char* en_PassConversation5[] = {
-    "You beat the dragon! Now your mother is held in the Royal Palace, guarded by the Fox Lady.",
+    "You beat the dragon! Now your mother is held in the Royal Palace, guarded by the Fox Spirit.",
     "Her phoenix burns all it touches. Upgrade your armour before you face her.",
     "I will get through, whatever it takes!",
 };
 constexpr const char* vi_PassConversation5[] = {
-    "Con đã hạ được rồng! Giờ mẹ con bị giam trong Hoàng Cung, do Hồ Ly Nương canh giữ.",
-    "Con phượng hoàng của ả thiêu rụi mọi thứ nó chạm vào. Hãy nâng cấp áo giáp trước khi đối đầu.",
+    "Con đã hạ được rồng! Giờ mẹ con bị giam trong Hoàng Cung, do Hồ Ly Tinh canh giữ.",
+    "Con phượng hoàng của ả thiêu rụi mọi thứ nó chạm vào. Hãy nâng cấp áo giáp trước khi đối đầu với ả.",
     "Dù thế nào con cũng sẽ vượt qua!",
 };
 constexpr const char* jp_PassConversation5[] = {
-    "竜を倒したな！今、母上は狐の女官が守る王宮に囚われている。",
-    "あの鳳凰は触れるものすべてを焼く。戦う前に鎧を強化しておけ。",
+    "竜を倒したな！今、母上は妖狐が守る王宮に囚われている。",
+    "妖狐の鳳凰は触れるものすべてを焼く。戦う前に鎧を強化しておけ。",
     "何があっても、必ず突破します！",
 };
 constexpr int passIndex5[] = {1, 1, 2};
@@ -212,18 +212,18 @@ constexpr const char* PassConversationCharactor25[] = {"ninjaNoi1.png"};
 
 // Pass6
 constexpr const char* en_PassConversation6[] = {
-    "The palace is free, but your mother has been locked in the Royal Prison under the Great Dragon.",
-    "This is the last battle. Upgrade every special skill you can.",
+    "The Fox Spirit is beaten, but your mother is locked in the Royal Prison, guarded by the Great Dragon.",
+    "This is the last battle. Upgrade your special skills as far as you can.",
     "Mother, wait for me. I am coming!",
 };
 constexpr const char* vi_PassConversation6[] = {
-    "Hoàng cung đã được giải phóng, nhưng mẹ con bị nhốt trong Ngục Hoàng Gia dưới chân Rồng Lớn.",
-    "Đây là trận chiến cuối cùng. Hãy nâng cấp mọi kỹ năng đặc biệt mà con có thể.",
-    "Mẹ ơi, hãy chờ con. Con đến đây!",
+    "Hồ Ly Tinh đã bị hạ, nhưng mẹ con bị nhốt trong Ngục Hoàng Gia, do Rồng Lớn canh giữ.",
+    "Đây là trận chiến cuối cùng. Hãy nâng cấp kỹ năng đặc biệt hết mức có thể.",
+    "Mẹ ơi, chờ con nhé. Con đến đây!",
 };
 constexpr const char* jp_PassConversation6[] = {
-    "王宮は解放されたが、母上は大竜の守る王の牢獄に閉じ込められた。",
-    "これが最後の戦いだ。強化できる必殺技はすべて強化しておけ。",
+    "妖狐は倒れたが、母上は大竜が守る王家の牢獄に閉じ込められている。",
+    "これが最後の戦いだ。必殺技をできる限り強化しておけ。",
     "母上、待っていてください。今行きます！",
 };
 constexpr int passIndex6[] = {1, 1, 2};

@@ -68,8 +68,11 @@ TEST_F(DialogueTest, BoxIsLaidOutAroundItsOriginAndStartsEmpty) {
     engine::Sprite* elder = spriteShowing(box, "OngNoi1.png");
     engine::Sprite* hero = spriteShowing(box, "ninjaNoi1.png");
     ASSERT_TRUE(elder && hero);
-    EXPECT_EQ(box->convertToWorldSpace(elder->getPosition()), engine::Vec2(880, 130));
-    EXPECT_EQ(box->convertToWorldSpace(hero->getPosition()), engine::Vec2(80, 130));
+    // (W/2 - w/2 + 100, h/4 - 25) from the box, W the frame's width and w x h each portrait's
+    // own size: 160 wide beside a 760-wide frame, whatever the height.
+    const float h = elder->getContentSize().height;
+    EXPECT_EQ(box->convertToWorldSpace(elder->getPosition()), engine::Vec2(880, 100 + h / 4 - 25));
+    EXPECT_EQ(box->convertToWorldSpace(hero->getPosition()), engine::Vec2(80, 100 + h / 4 - 25));
 
     engine::Label* label = labelOf(box);
     ASSERT_NE(label, nullptr);

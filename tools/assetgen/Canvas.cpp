@@ -18,6 +18,16 @@ Color lighter(Color c, float t) { return mix(c, Color{1, 1, 1, c.a}, t); }
 Color darker(Color c, float t) { return mix(c, Color{0, 0, 0, c.a}, t); }
 Color faded(Color c, float a) { return Color{c.r, c.g, c.b, c.a * a}; }
 
+float luminance(Color c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float contrastRatio(Color a, Color b) {
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
 Canvas::Canvas(int width, int height) : w_(width), h_(height), px_(size_t(width) * height * 4, 0) {}
 
 void Canvas::save() { stack_.push_back(xf_); }

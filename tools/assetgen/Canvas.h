@@ -23,6 +23,10 @@ Color darker(Color c, float t);
 Color faded(Color c, float a);
 /// a blended towards b by t.
 Color mix(Color a, Color b, float t);
+/// Relative luminance of c's colour (alpha ignored), 0 for black to 1 for white.
+float luminance(Color c);
+/// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+float contrastRatio(Color a, Color b);
 
 struct Vec {
     float x = 0, y = 0;

@@ -14,12 +14,25 @@ void nameTag(Canvas& c, const Picture& p, Text& text) {
               Color{0, 0, 0, 0.8f});
 }
 
-void caption(Canvas& c, const Picture& p, Text& text, float cx, float cy, float maxWidth, int sizePx, Color fill) {
-    std::string s = p.params.text("caption");
-    if (!s.empty()) text.draw(c, s, cx, cy, maxWidth, sizePx, fill, Color{0, 0, 0, 0.85f});
+Color inkFor(Color ground) {
+    const Color white{1, 1, 1, 1}, black{0.08f, 0.06f, 0.05f, 1};
+    return contrastRatio(white, ground) >= contrastRatio(black, ground) ? white : black;
 }
 
-bool drawPicture(const Picture& p, Text& text, Canvas& out, std::string& error) {
+void caption(Canvas& c, const Picture& p, Text& text, float cx, float cy, float maxWidth, int sizePx, Color ground) {
+    std::string s = p.params.text("caption");
+    if (s.empty()) return;
+    Color ink = inkFor(ground);
+    Color edge = ink.r > 0.5f ? Color{0, 0, 0, 0.85f} : Color{1, 1, 1, 0.6f};
+    text.draw(c, s, cx, cy, maxWidth, sizePx, ink, edge);
+}
+
+void captionInk(Canvas& c, const Picture& p, Text& text, float cx, float cy, float maxWidth, int sizePx, Color ink) {
+    std::string s = p.params.text("caption");
+    if (!s.empty()) text.draw(c, s, cx, cy, maxWidth, sizePx, ink, Color{0, 0, 0, 0.85f});
+}
+
+bool drawPicture(const Picture& p, Text& text, Canvas& out, std::string& error, bool nameTags) {
     static const std::map<std::string, Look> table = [] {
         std::map<std::string, Look> t;
         addUiLooks(t);
@@ -34,9 +47,18 @@ bool drawPicture(const Picture& p, Text& text, Canvas& out, std::string& error) 
         return false;
     }
     out = Canvas(p.width, p.height);
+    text.clearError();
     it->second(out, p, text);
+    if (!text.lastError().empty()) {
+        error = p.source + ": " + text.lastError();
+        text.clearError();
+        return false;
+    }
     // Tiles must join seamlessly and particle textures are tinted by their emitter.
-    if (p.look != "tiles" && p.look != "particle") nameTag(out, p, text);
+    if (nameTags && p.look != "tiles" && p.look != "particle") {
+        nameTag(out, p, text);
+        text.clearError();  // a name too long for a small picture is left off
+    }
     return true;
 }
 

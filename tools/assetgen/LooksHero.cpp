@@ -224,36 +224,62 @@ void shuriken(Canvas& c, const Picture& p, Text&) {
     c.circle(cx, cy, r * 0.15f, Color{0.1f, 0.1f, 0.1f, 1});
 }
 
+// A speaker's portrait: a round medallion at the top of the picture, the rest transparent.
+// The dialogue puts the portraits over the top corners of its speech frame; the medallion
+// stays above the frame's next button and clear of the text.
 void portrait(Canvas& c, const Picture& p, Text&) {
-    float w = float(p.width), h = float(p.height), cx = w / 2;
+    const float w = float(p.width);
+    const float r = std::min(w / 2 - 6, float(p.params.number("radius", 70)));
+    const float cx = w / 2, cy = r + 6;
     std::string who = p.params.text("who");
     Color robe = rgb(p.params.color("color", Rgb{120, 100, 80})), accent = rgb(p.params.color("color2", Rgb{230, 230, 230}));
-    c.rect(8, h * 0.62f, w - 16, h * 0.4f, darker(robe, 0.3f), 40);
-    c.rect(14, h * 0.64f, w - 28, h * 0.4f, robe, 34);
-    c.rect(cx - 14, h * 0.5f, 28, 30, kFace, 8);  // neck
-    c.circle(cx, h * 0.4f, 44, kFace);
-    c.circle(cx - 15, h * 0.38f, 4, Color{0.1f, 0.1f, 0.1f, 1});
-    c.circle(cx + 15, h * 0.38f, 4, Color{0.1f, 0.1f, 0.1f, 1});
+    Color ground = rgb(p.params.color("color3", Rgb{40, 52, 80}));
+
+    // The bust inside the disc, drawn on its own canvas and cut round.
+    const int size = int(2 * r);
+    Canvas bust(size, size);
+    const float bx = r, top = r * 0.18f, u = r / 70.0f;  // u: one unit of a 70 px medallion
+    bust.rect(0, 0, float(size), float(size), ground);
+    bust.circle(bx, r * 0.55f, r * 0.9f, lighter(ground, 0.12f));
+    bust.ellipse(bx, 2 * r - 4 * u, 58 * u, 44 * u, darker(robe, 0.3f));
+    bust.ellipse(bx, 2 * r, 52 * u, 40 * u, robe);
+    bust.rect(bx - 11 * u, top + 62 * u, 22 * u, 26 * u, kFace, 6 * u);  // neck
+    const float hy = top + 44 * u;
+    bust.circle(bx, hy, 34 * u, kFace);
+    bust.circle(bx - 12 * u, hy - 2 * u, 3.5f * u, Color{0.1f, 0.1f, 0.1f, 1});
+    bust.circle(bx + 12 * u, hy - 2 * u, 3.5f * u, Color{0.1f, 0.1f, 0.1f, 1});
     if (who == "elder") {
-        c.polygon({{cx - 34, h * 0.44f}, {cx + 34, h * 0.44f}, {cx + 10, h * 0.72f}, {cx, h * 0.78f}, {cx - 10, h * 0.72f}}, accent);
-        c.ellipse(cx - 40, h * 0.33f, 10, 18, accent);
-        c.ellipse(cx + 40, h * 0.33f, 10, 18, accent);
-        c.line(cx - 26, h * 0.31f, cx - 6, h * 0.32f, 5, accent);
-        c.line(cx + 6, h * 0.32f, cx + 26, h * 0.31f, 5, accent);
-        c.line(cx + 52, h * 0.35f, cx + 60, h * 0.98f, 7, Color{0.45f, 0.3f, 0.15f, 1});  // walking stick
+        bust.polygon({{bx - 26 * u, hy + 6 * u}, {bx + 26 * u, hy + 6 * u}, {bx + 8 * u, hy + 40 * u}, {bx, hy + 46 * u},
+                      {bx - 8 * u, hy + 40 * u}},
+                     accent);  // beard
+        bust.ellipse(bx - 31 * u, hy - 8 * u, 8 * u, 14 * u, accent);
+        bust.ellipse(bx + 31 * u, hy - 8 * u, 8 * u, 14 * u, accent);
+        bust.line(bx - 20 * u, hy - 11 * u, bx - 5 * u, hy - 10 * u, 4 * u, accent);
+        bust.line(bx + 5 * u, hy - 10 * u, bx + 20 * u, hy - 11 * u, 4 * u, accent);
     } else {
-        c.rect(cx - 44, h * 0.42f, 88, 40, robe, 18);  // mask over mouth and nose
-        c.circle(cx, h * 0.4f - 8, 46, faded(robe, 0.0f));
-        c.rect(cx - 46, h * 0.2f, 92, 24, robe, 12);  // hood
-        c.rect(cx - 48, h * 0.27f, 96, 9, accent, 4);  // headband
-        c.line(cx + 44, h * 0.3f, cx + 70, h * 0.22f, 6, accent);
+        bust.rect(bx - 34 * u, hy + 2 * u, 68 * u, 30 * u, robe, 14 * u);  // mask over mouth and nose
+        bust.rect(bx - 36 * u, hy - 34 * u, 72 * u, 20 * u, robe, 10 * u);  // hood
+        bust.rect(bx - 37 * u, hy - 20 * u, 74 * u, 7 * u, accent, 3 * u);  // headband
+        bust.line(bx + 34 * u, hy - 17 * u, bx + 54 * u, hy - 26 * u, 5 * u, accent);
         if (who == "victor") {
             const Color gold{1, 0.85f, 0.3f, 1};
-            c.polygon({{cx - 30, h * 0.2f}, {cx - 20, h * 0.06f}, {cx - 8, h * 0.16f}, {cx, h * 0.03f}, {cx + 8, h * 0.16f},
-                       {cx + 20, h * 0.06f}, {cx + 30, h * 0.2f}},
-                      gold);
+            bust.polygon({{bx - 24 * u, hy - 32 * u}, {bx - 16 * u, hy - 46 * u}, {bx - 6 * u, hy - 37 * u}, {bx, hy - 50 * u},
+                          {bx + 6 * u, hy - 37 * u}, {bx + 16 * u, hy - 46 * u}, {bx + 24 * u, hy - 32 * u}},
+                         gold);
         }
     }
+    std::vector<uint8_t>& px = bust.pixels();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::sqrt((x + 0.5f - r) * (x + 0.5f - r) + (y + 0.5f - r) * (y + 0.5f - r));
+            const float keep = std::clamp(r - 1 - d + 0.5f, 0.0f, 1.0f);
+            uint8_t& a = px[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3];
+            a = uint8_t(a * keep + 0.5f);
+        }
+    c.circle(cx, cy + 2, r + 5, Color{0, 0, 0, 0.35f});  // shadow
+    c.circle(cx, cy, r + 5, rgb(p.params.color("rim", Rgb{200, 160, 96})));
+    c.circle(cx, cy, r + 1.5f, darker(rgb(p.params.color("rim", Rgb{200, 160, 96})), 0.45f));
+    c.draw(bust, int(cx - r), int(cy - r));
 }
 
 }  // namespace

@@ -38,55 +38,112 @@ std::vector<Vec> skyline(float w, float h, float base, float amp, uint64_t seed,
     return v;
 }
 
-void stars(Canvas& c, float w, float h, uint64_t seed, int count) {
-    Rng rng(seed);
-    for (int i = 0; i < count; ++i) c.circle(rng.range(0, w), rng.range(0, h), rng.range(0.6f, 1.8f), Color{1, 1, 0.9f, rng.range(0.4f, 1)});
-}
-
 void cloud(Canvas& c, float x, float y, float s, Color col) {
     c.ellipse(x, y, 60 * s, 18 * s, col);
     c.circle(x - 25 * s, y - 10 * s, 22 * s, col);
     c.circle(x + 12 * s, y - 16 * s, 28 * s, col);
 }
 
+// Four numbers "a,b,c,d" of a parameter; false when it is missing or malformed.
+bool fourNumbers(const Picture& p, const char* key, float out[4]) {
+    std::string v = p.params.text(key);
+    if (v.empty()) return false;
+    size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        size_t next = v.find(',', at);
+        try {
+            out[i] = std::stof(v.substr(at, next - at));
+        } catch (...) {
+            return false;
+        }
+        if (next == std::string::npos && i < 3) return false;
+        at = next + 1;
+    }
+    return true;
+}
+
+// Backdrops: a sky from color (top) to color2 (bottom), eased by "curve" (above 1 keeps the
+// top colour further down), with the style's decorations. No decoration is drawn inside the
+// "quiet" box (x0,y0,x1,y1 from the top-left), where the level shows its gold counter; a
+// "board" box gets a parchment panel in color3 (the high-score table's ground).
 void backdrop(Canvas& c, const Picture& p, Text& t) {
     float w = float(p.width), h = float(p.height);
     Color top = col(p, "color", {40, 60, 120}), bottom = col(p, "color2", {200, 220, 240});
-    c.gradient(0, 0, p.width, p.height, top, bottom);
+    const float curve = float(p.params.number("curve", 1));
+    if (curve == 1) {
+        c.gradient(0, 0, p.width, p.height, top, bottom);
+    } else {
+        for (int y = 0; y < p.height; ++y) {
+            Color row = mix(top, bottom, std::pow(float(y) / float(p.height - 1), curve));
+            c.gradient(0, y, p.width, 1, row, row);
+        }
+    }
+    float quiet[4] = {-1, -1, -1, -1};
+    const bool hasQuiet = fourNumbers(p, "quiet", quiet);
+    auto clear = [&](float x, float y, float r) {
+        return !hasQuiet || x + r < quiet[0] || x - r > quiet[2] || y + r < quiet[1] || y - r > quiet[3];
+    };
     std::string style = p.params.text("style");
     uint64_t seed = hashName(p.name);
     Rng rng(seed);
     if (style == "sun") {
         c.circle(w * 0.8f, h * 0.2f, 70, Color{1, 0.95f, 0.7f, 0.35f});
         c.circle(w * 0.8f, h * 0.2f, 48, Color{1, 0.95f, 0.75f, 1});
-        for (int i = 0; i < 5; ++i) cloud(c, rng.range(0, w), rng.range(h * 0.1f, h * 0.45f), rng.range(0.7f, 1.4f), Color{1, 1, 1, 0.75f});
+        for (int i = 0; i < 5; ++i) {
+            float x = rng.range(0, w), y = rng.range(h * 0.1f, h * 0.45f), s = rng.range(0.7f, 1.4f);
+            if (clear(x, y, 90 * s)) cloud(c, x, y, s, Color{1, 1, 1, 0.75f});
+        }
     } else if (style == "clouds") {
-        for (int i = 0; i < 14; ++i) cloud(c, rng.range(0, w), rng.range(0, h * 0.5f), rng.range(1.0f, 2.2f), faded(lighter(top, 0.2f), 0.8f));
+        for (int i = 0; i < 14; ++i) {
+            float x = rng.range(0, w), y = rng.range(0, h * 0.5f), s = rng.range(1.0f, 2.2f);
+            if (clear(x, y, 90 * s)) cloud(c, x, y, s, faded(lighter(top, 0.2f), 0.8f));
+        }
     } else if (style == "dusk") {
         c.circle(w * 0.3f, h * 0.6f, 110, Color{1, 0.6f, 0.3f, 0.4f});
         c.circle(w * 0.3f, h * 0.6f, 80, Color{1, 0.7f, 0.4f, 1});
-        for (int i = 0; i < 4; ++i) cloud(c, rng.range(0, w), rng.range(h * 0.15f, h * 0.4f), rng.range(1.0f, 1.8f), Color{0.6f, 0.35f, 0.5f, 0.8f});
+        for (int i = 0; i < 4; ++i) {
+            float x = rng.range(0, w), y = rng.range(h * 0.15f, h * 0.4f), s = rng.range(1.0f, 1.8f);
+            if (clear(x, y, 90 * s)) cloud(c, x, y, s, Color{0.6f, 0.35f, 0.5f, 0.8f});
+        }
     } else if (style == "cave") {
         for (int i = 0; i < 20; ++i) {
             float x = rng.range(0, w), len = rng.range(40, 160);
             c.polygon({{x - 25, 0}, {x, len}, {x + 25, 0}}, lighter(top, 0.1f));
         }
-        for (int i = 0; i < 12; ++i) c.circle(rng.range(0, w), rng.range(h * 0.3f, h * 0.8f), rng.range(2, 5), Color{0.5f, 0.9f, 1, 0.7f});
+        for (int i = 0; i < 12; ++i) {
+            float x = rng.range(0, w), y = rng.range(h * 0.3f, h * 0.8f), r = rng.range(2, 5);
+            if (clear(x, y, r)) c.circle(x, y, r, Color{0.5f, 0.9f, 1, 0.7f});
+        }
     } else if (style == "embers") {
         c.ellipse(w * 0.5f, h, w * 0.7f, h * 0.5f, Color{1, 0.35f, 0.1f, 0.35f});
-        for (int i = 0; i < 60; ++i) c.circle(rng.range(0, w), rng.range(0, h), rng.range(1, 3), Color{1, rng.range(0.4f, 0.8f), 0.1f, rng.range(0.4f, 1)});
+        for (int i = 0; i < 60; ++i) {
+            float x = rng.range(0, w), y = rng.range(0, h), r = rng.range(1, 3), g = rng.range(0.4f, 0.8f),
+                  a = rng.range(0.4f, 1);
+            if (clear(x, y, r)) c.circle(x, y, r, Color{1, g, 0.1f, a});
+        }
     } else if (style == "moon" || style == "stars" || style == "mountains") {
-        stars(c, w, h * 0.7f, seed, 140);
-        if (style != "stars") {
-            c.circle(w * 0.75f, h * 0.2f, 46, Color{0.95f, 0.95f, 0.85f, 1});
-            c.circle(w * 0.75f + 16, h * 0.2f - 10, 40, faded(top, 0.85f));
+        Rng sky(seed);
+        for (int i = 0; i < 140; ++i) {
+            float x = sky.range(0, w), y = sky.range(0, h * 0.7f), r = sky.range(0.6f, 1.8f), a = sky.range(0.4f, 1);
+            if (clear(x, y, r)) c.circle(x, y, r, Color{1, 1, 0.9f, a});
+        }
+        if (style != "stars") {  // a crescent, at "moon" (a fraction of the width)
+            const float mx = w * float(p.params.number("moon", 0.75));
+            c.circle(mx, h * 0.2f, 46, Color{0.95f, 0.95f, 0.85f, 1});
+            c.circle(mx + 16, h * 0.2f - 10, 40, faded(top, 0.85f));
         }
         if (style == "mountains") {
             c.polygon(skyline(w, h, h * 0.75f, h * 0.5f, seed, 4, 6), faded(darker(bottom, 0.5f), 1));
             c.polygon(skyline(w, h, h * 0.9f, h * 0.3f, seed + 1, 6), darker(top, 0.5f));
         }
     }
-    caption(c, p, t, w / 2, h * 0.15f, w * 0.8f, 72, Color{1, 0.9f, 0.6f, 1});
+    float board[4];
+    if (fourNumbers(p, "board", board)) {
+        Color paper = col(p, "color3", {236, 222, 190});
+        c.rect(board[0] - 6, board[1] - 6, board[2] - board[0] + 12, board[3] - board[1] + 12, darker(paper, 0.55f), 18);
+        c.rect(board[0], board[1], board[2] - board[0], board[3] - board[1], paper, 14);
+    }
+    captionInk(c, p, t, w / 2, h * 0.15f, w * 0.8f, 72, Color{1, 0.9f, 0.6f, 1});
 }
 
 void parallax(Canvas& c, const Picture& p, Text&) {
@@ -274,59 +331,91 @@ void worldmap(Canvas& c, const Picture& p, Text&) {
     }
 }
 
+// Intro pages: a night village, burning on page 2, a forest on page 3, a lit room on page 4.
+// The page text rises through the middle (x 220..740), so everything bright stays outside
+// that column and the colours inside it stay dark enough for white text.
 void scene(Canvas& c, const Picture& p, Text&) {
     float w = float(p.width), h = float(p.height);
     Color a = col(p, "color", {30, 40, 80}), b = col(p, "color2", {120, 140, 200});
     c.gradient(0, 0, p.width, p.height, a, b);
     int page = int(p.params.number("page", 1));
     uint64_t seed = hashName(p.name);
+    if (page == 1 || page == 3) {  // the moon, beside the text (left on page 1, right on page 3)
+        const float mx = page == 1 ? w * 0.1f : w * 0.9f;
+        c.circle(mx, h * 0.14f, 40, Color{0.95f, 0.93f, 0.8f, 0.25f});
+        c.circle(mx, h * 0.14f, 28, Color{0.95f, 0.93f, 0.8f, 1});
+    }
     c.polygon(skyline(w, h, h * 0.7f, h * 0.3f, seed, 3), darker(b, 0.45f));
     Rng rng(seed);
     for (int i = 0; i < 5; ++i) {  // houses, burning on page 2, trees on page 3
         float x = w * (0.1f + 0.2f * i) + rng.range(-20, 20), base = h * 0.8f;
+        const bool side = i == 0 || i == 4;
         if (page == 3) {
             c.rect(x - 6, base - 60, 12, 60, darker(a, 0.3f));
             c.circle(x, base - 90, 45, darker(b, 0.3f));
         } else if (page != 4) {
             c.rect(x - 40, base - 50, 80, 50, darker(b, 0.55f));
             c.polygon({{x - 55, base - 50}, {x, base - 95}, {x + 55, base - 50}}, darker(a, 0.2f));
-            if (page == 2)
-                for (int f = 0; f < 3; ++f) c.polygon({{x - 30 + f * 20.0f, base - 60}, {x - 20 + f * 20.0f, base - 140 - rng.range(0, 40)}, {x - 10 + f * 20.0f, base - 60}}, Color{1, 0.5f, 0.1f, 0.85f});
+            if (page == 2 && side) {
+                c.circle(x, base - 90, 90, Color{1, 0.45f, 0.1f, 0.18f});  // the blaze lights the sky
+                for (int f = 0; f < 3; ++f)
+                    c.polygon({{x - 30 + f * 20.0f, base - 60}, {x - 20 + f * 20.0f, base - 140 - rng.range(0, 40)},
+                               {x - 10 + f * 20.0f, base - 60}},
+                              Color{1, 0.5f, 0.1f, 0.85f});
+            } else if (page == 1) {
+                c.rect(x - 12, base - 36, 14, 14, Color{0.55f, 0.42f, 0.2f, 1}, 2);  // a dim window
+            }
         }
     }
     c.rect(0, h * 0.8f, w, h * 0.2f, darker(a, 0.4f));
-    if (page == 4) {
-        c.rect(w * 0.3f, h * 0.2f, w * 0.4f, h * 0.35f, Color{0.95f, 0.85f, 0.5f, 0.25f}, 8);  // a lit window
-        c.circle(w * 0.5f, h * 0.1f, 30, Color{1, 0.8f, 0.4f, 0.6f});  // lantern
+    if (page == 4) {  // the master's room: a lit paper window and a hanging lantern
+        const float x = w * 0.3f, y = h * 0.18f, ww = w * 0.4f, wh = h * 0.36f;
+        c.rect(x - 8, y - 8, ww + 16, wh + 16, darker(a, 0.5f), 6);
+        c.rect(x, y, ww, wh, Color{0.95f, 0.82f, 0.5f, 0.55f}, 2);
+        for (int i = 1; i < 4; ++i) c.rect(x + ww * i / 4 - 2, y, 4, wh, darker(a, 0.5f));
+        c.rect(x, y + wh / 2 - 2, ww, 4, darker(a, 0.5f));
+        c.line(w * 0.85f, 0, w * 0.85f, h * 0.12f, 2, darker(a, 0.5f));
+        c.circle(w * 0.85f, h * 0.17f, 60, Color{1, 0.7f, 0.3f, 0.12f});
+        c.ellipse(w * 0.85f, h * 0.17f, 24, 32, Color{0.85f, 0.25f, 0.15f, 1});
+        c.ellipse(w * 0.85f, h * 0.17f, 14, 26, Color{1, 0.6f, 0.3f, 0.8f});
     }
 }
 
+// The how-to-play page after the intro conversation. Every line is drawn at its own size:
+// one that does not fit stops the pack's build (see Text::drawAtSize).
 void howto(Canvas& c, const Picture& p, Text& t) {
     float w = float(p.width), h = float(p.height);
     std::string lang = p.params.text("lang", "en");
-    const char* texts[3][4] = {
-        {"HOW TO PLAY", "Tap the left half: jump (twice in the air)", "Tap the right half: throw", "Skill button: special skill when charged"},
-        {"CÁCH CHƠI", "Chạm nửa trái: nhảy (hai lần)", "Chạm nửa phải: ném phi tiêu", "Nút kỹ năng: tuyệt chiêu khi đầy"},
-        {"遊び方", "左半分をタップ: ジャンプ (二段)", "右半分をタップ: 投げる", "スキルボタン: 必殺技"}};
+    // Title; left panel, two lines; right panel, two lines; the skill button's line.
+    const char* texts[3][6] = {
+        {"HOW TO PLAY", "Tap the left half: jump,", "once more in the air", "Tap the right half:", "throw a shuriken",
+         "Skill button: special skill when charged"},
+        {"CÁCH CHƠI", "Chạm nửa trái: nhảy,", "chạm lần nữa để nhảy tiếp", "Chạm nửa phải:", "ném phi tiêu",
+         "Nút kỹ năng: kỹ năng đặc biệt, khi đã nạp đầy"},
+        {"遊び方", "左半分をタップ：ジャンプ", "空中でもう一度：二段ジャンプ", "右半分をタップ：", "手裏剣を投げる",
+         "スキルボタン：ゲージが満ちたら必殺技"}};
     const char** s = texts[lang == "vi" ? 1 : lang == "jp" ? 2 : 0];
     Color paper = col(p, "color", {240, 232, 208}), ink = col(p, "color2", {74, 58, 42});
     c.rect(0, 0, w, h, ink, 24);
     c.rect(6, 6, w - 12, h - 12, paper, 20);
-    t.draw(c, s[0], w / 2, 50, w * 0.8f, 44, ink);
+    t.drawAtSize(c, s[0], w / 2, 50, w * 0.8f, 44, ink);
     c.line(w / 2, 100, w / 2, h - 120, 3, faded(ink, 0.5f));
     c.rect(40, 110, w / 2 - 70, h - 250, Color{0.3f, 0.6f, 0.9f, 0.2f}, 16);
     c.rect(w / 2 + 30, 110, w / 2 - 70, h - 250, Color{0.9f, 0.4f, 0.3f, 0.2f}, 16);
     // Left: a hand and a double arrow upwards; right: a hand and a star flying right.
-    for (int k = 0; k < 2; ++k) c.polygon({{w / 4 - 30, 300.0f - k * 60}, {w / 4, 250.0f - k * 60}, {w / 4 + 30, 300.0f - k * 60}}, ink);
-    c.circle(w / 4, 360, 22, faded(ink, 0.7f));
-    c.circle(3 * w / 4, 360, 22, faded(ink, 0.7f));
-    c.line(3 * w / 4 - 60, 260, 3 * w / 4 + 60, 260, 4, faded(ink, 0.6f));
-    c.polygon({{3 * w / 4 + 60, 245}, {3 * w / 4 + 90, 260}, {3 * w / 4 + 60, 275}}, ink);
-    t.draw(c, s[1], w / 4 + 5, 410, w / 2 - 90, 20, ink);
-    t.draw(c, s[2], 3 * w / 4 - 5, 410, w / 2 - 90, 20, ink);
+    for (int k = 0; k < 2; ++k) c.polygon({{w / 4 - 30, 290.0f - k * 60}, {w / 4, 240.0f - k * 60}, {w / 4 + 30, 290.0f - k * 60}}, ink);
+    c.circle(w / 4, 340, 22, faded(ink, 0.7f));
+    c.circle(3 * w / 4, 340, 22, faded(ink, 0.7f));
+    c.line(3 * w / 4 - 60, 250, 3 * w / 4 + 60, 250, 4, faded(ink, 0.6f));
+    c.polygon({{3 * w / 4 + 60, 235}, {3 * w / 4 + 90, 250}, {3 * w / 4 + 60, 265}}, ink);
+    const float panelText = w / 2 - 90;
+    t.drawAtSize(c, s[1], w / 4 + 5, 384, panelText, 20, ink);
+    t.drawAtSize(c, s[2], w / 4 + 5, 408, panelText, 20, ink);
+    t.drawAtSize(c, s[3], 3 * w / 4 - 5, 384, panelText, 20, ink);
+    t.drawAtSize(c, s[4], 3 * w / 4 - 5, 408, panelText, 20, ink);
     c.circle(90, h - 70, 36, Color{0.2f, 0.4f, 0.9f, 1});
     c.polygon({{94, h - 100}, {72, h - 66}, {88, h - 66}, {82, h - 40}, {108, h - 76}, {92, h - 76}}, Color{1, 0.95f, 0.4f, 1});
-    t.draw(c, s[3], w / 2 + 40, h - 70, w - 200, 22, ink);
+    t.drawAtSize(c, s[5], w / 2 + 40, h - 70, w - 200, 22, ink);
 }
 
 void shopbg(Canvas& c, const Picture& p, Text& t) {
@@ -339,7 +428,7 @@ void shopbg(Canvas& c, const Picture& p, Text& t) {
     c.rect(0, h - 120, w, 12, lighter(wood, 0.25f));
     c.rect(60, 80, 360, 480, faded(darker(wall, 0.4f), 0.8f), 20);  // the hero's corner
     c.rect(480, 80, 440, 440, faded(darker(wall, 0.4f), 0.6f), 20);  // the catalogue
-    caption(c, p, t, w / 2, 40, w * 0.5f, 48, Color{1, 0.85f, 0.4f, 1});
+    captionInk(c, p, t, w / 2, 40, w * 0.5f, 48, Color{1, 0.85f, 0.4f, 1});
 }
 
 void flames(Canvas& c, const Picture& p, Text&) {

@@ -1,6 +1,7 @@
 // Looks of the interface pictures: panels, buttons, bars, icons, pick-ups and effects.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Looks.h"
 
@@ -21,24 +22,59 @@ std::vector<Vec> starPoints(float cx, float cy, float outer, float inner, int po
     return v;
 }
 
-// A framed, slightly bevelled box: the common body of buttons and panels.
-void box(Canvas& c, float x, float y, float w, float h, Color fill, Color edge, float radius, float border) {
+// A framed box, slightly bevelled unless gloss is false (grounds that carry the game's text
+// stay one flat colour).
+void box(Canvas& c, float x, float y, float w, float h, Color fill, Color edge, float radius, float border,
+         bool gloss = true) {
     c.rect(x, y, w, h, edge, radius);
     c.rect(x + border, y + border, w - 2 * border, h - 2 * border, fill, std::max(0.0f, radius - border));
-    c.rect(x + border + 2, y + border + 1, w - 2 * border - 4, (h - 2 * border) * 0.42f, faded(lighter(fill, 0.5f), 0.35f),
-           std::max(0.0f, radius - border - 1));
+    if (gloss)
+        c.rect(x + border + 2, y + border + 1, w - 2 * border - 4, (h - 2 * border) * 0.42f,
+               faded(lighter(fill, 0.5f), 0.35f), std::max(0.0f, radius - border - 1));
 }
 
 void panel(Canvas& c, const Picture& p, Text& t) {
     float alpha = float(p.params.number("alpha", 255)) / 255.0f;
     float radius = float(p.params.number("radius", std::min(24, std::min(p.width, p.height) / 8)));
-    float border = std::clamp(std::min(p.width, p.height) / 40.0f, 2.0f, 6.0f);
-    box(c, 0, 0, float(p.width), float(p.height), faded(col(p, "color", {200, 200, 200}), alpha),
-        faded(col(p, "color2", {80, 80, 80}), alpha), radius, border);
-    if (p.params.text("captionAt") == "top")
-        caption(c, p, t, p.width / 2.0f, p.height * 0.11f, p.width * 0.8f, std::min(56, p.height / 8));
+    float border = float(p.params.number("border", std::clamp(std::min(p.width, p.height) / 40.0f, 2.0f, 6.0f)));
+    Color fill = col(p, "color", {200, 200, 200});
+    box(c, 0, 0, float(p.width), float(p.height), faded(fill, alpha), faded(col(p, "color2", {80, 80, 80}), alpha),
+        radius, border, p.params.text("gloss", "yes") != "no");
+    // A title band across the top ("band" px tall), a shade darker than the panel.
+    const float band = float(p.params.number("band", 0));
+    if (band > 0) {
+        c.rect(border, border, p.width - 2 * border, band - border, faded(darker(fill, 0.3f), alpha),
+               std::max(0.0f, radius - border));
+        c.rect(border + 10, band - 1, p.width - 2 * border - 20, 2, faded(col(p, "color2", {80, 80, 80}), 0.6f * alpha));
+    }
+    if (p.params.text("captionAt") == "bottom")  // a signature line in color3
+        captionInk(c, p, t, p.width / 2.0f, p.height * 0.84f, p.width * 0.6f, std::min(32, p.height / 9),
+                   col(p, "color3", {200, 160, 96}));
+    else if (p.params.text("captionAt") == "top")
+        caption(c, p, t, p.width / 2.0f, p.height * 0.11f, p.width * 0.8f, std::min(56, p.height / 8), fill);
     else
-        caption(c, p, t, p.width / 2.0f, p.height / 2.0f, p.width * 0.8f, std::min(56, p.height / 3));
+        caption(c, p, t, p.width / 2.0f, p.height / 2.0f, p.width * 0.8f, std::min(56, p.height / 3), fill);
+}
+
+// The dialogue's speech frame: a flat dark box for white text, with a pointer on the top
+// edge near the left end. The dialogue mirrors the frame while the speaker on the right
+// talks, so the pointer always leans towards the one speaking.
+void speech(Canvas& c, const Picture& p, Text&) {
+    float w = float(p.width), h = float(p.height), tip = float(p.params.number("pointer", 10));
+    Color fill = col(p, "color", {30, 36, 51}), edge = col(p, "color2", {200, 160, 96});
+    const float x0 = 70, x1 = 120;  // where the pointer leaves the top edge
+    c.polygon({{x0 - 4, tip + 4}, {x0 - 28, 0}, {x1 + 4, tip + 4}}, edge);
+    box(c, 0, tip, w, h - tip, fill, edge, 14, 3, false);
+    c.polygon({{x0 + 1, tip + 4}, {x0 - 20, 3}, {x1 - 1, tip + 4}}, fill);
+    c.rect(6, tip + 5, w - 12, 1.5f, faded(edge, 0.5f));  // an inner line along the top
+}
+
+// A flat, sunken text field: a one-colour ground inside a thin rim, every row alike in the
+// middle so that it stretches as a nine-slice without streaks.
+void field(Canvas& c, const Picture& p, Text&) {
+    float w = float(p.width), h = float(p.height), r = float(p.params.number("radius", 8));
+    c.rect(0, 0, w, h, col(p, "color2", {192, 168, 120}), r);
+    c.rect(2, 2, w - 4, h - 4, col(p, "color", {30, 34, 48}), std::max(0.0f, r - 2));
 }
 
 void button(Canvas& c, const Picture& p, Text& t) {
@@ -47,29 +83,46 @@ void button(Canvas& c, const Picture& p, Text& t) {
     c.rect(0, 3, w, h - 3, faded(darker(fill, 0.6f), 0.7f), r);
     box(c, 0, 0, w, h - 3, fill, darker(fill, 0.45f), r, 2);
     if (p.params.has("color3")) c.circle(w / 2, h / 2 - 2, h * 0.3f, faded(col(p, "color3", {}), 0.8f));
-    caption(c, p, t, w / 2, h * 0.42f, w - 14, int(h * 0.45f));
+    caption(c, p, t, w / 2, h * 0.42f, w - 14, int(h * 0.45f), p.params.has("color3") ? col(p, "color3", {}) : fill);
 }
 
 void label(Canvas& c, const Picture& p, Text& t) {
     Color fill = col(p, "color", {255, 230, 160});
     c.rect(4, p.height * 0.15f, p.width - 8.0f, p.height * 0.7f, faded(darker(fill, 0.75f), 0.55f), p.height * 0.3f);
-    caption(c, p, t, p.width / 2.0f, p.height / 2.0f - 2, p.width - 16.0f, int(p.height * 0.6f), fill);
+    captionInk(c, p, t, p.width / 2.0f, p.height / 2.0f - 2, p.width - 16.0f, int(p.height * 0.6f), fill);
 }
 
+// Column titles over a table: "caption" holds the titles split by "|"; "at" the x of each
+// column and "align" how its title sits there (l, c or r), so that the titles line up with
+// the table's columns; "band" the x range of the dark band behind them.
 void header(Canvas& c, const Picture& p, Text& t) {
-    c.rect(0, 0, float(p.width), float(p.height), Color{0.1f, 0.1f, 0.2f, 0.55f}, 6);
-    std::string s = p.params.text("caption");
-    std::vector<std::string> cols;
-    for (size_t at = 0;;) {
-        size_t bar = s.find('|', at);
-        cols.push_back(s.substr(at, bar - at));
-        if (bar == std::string::npos) break;
-        at = bar + 1;
+    auto split = [](const std::string& s, char sep) {
+        std::vector<std::string> parts;
+        for (size_t at = 0;;) {
+            size_t next = s.find(sep, at);
+            parts.push_back(s.substr(at, next - at));
+            if (next == std::string::npos) break;
+            at = next + 1;
+        }
+        return parts;
+    };
+    const float w = float(p.width), h = float(p.height);
+    std::vector<std::string> cols = split(p.params.text("caption"), '|');
+    std::vector<std::string> at = split(p.params.text("at", "0.12,0.45,0.82"), ',');
+    std::vector<std::string> align = split(p.params.text("align", "c,c,c"), ',');
+    std::vector<std::string> band = split(p.params.text("band", "0," + std::to_string(p.width)), ',');
+    const float b0 = band.size() == 2 ? std::stof(band[0]) : 0, b1 = band.size() == 2 ? std::stof(band[1]) : w;
+    const Color ground{0.1f, 0.1f, 0.2f, 0.85f};
+    c.rect(b0, 0, b1 - b0, h, ground, 6);
+    const int size = int(h * 0.55f);
+    for (size_t i = 0; i < cols.size() && i < at.size(); ++i) {
+        float x = std::stof(at[i]);
+        if (x <= 1) x *= w;  // a fraction of the width
+        const float tw = float(t.width(cols[i], size));
+        const char a = i < align.size() && !align[i].empty() ? align[i][0] : 'c';
+        const float cx = a == 'l' ? x + tw / 2 : a == 'r' ? x - tw / 2 : x;
+        t.drawAtSize(c, cols[i], cx, h / 2.0f - 1, (b1 - b0) / 3, size, col(p, "color", {240, 240, 240}));
     }
-    const float xs[3] = {0.12f, 0.45f, 0.82f};
-    for (size_t i = 0; i < cols.size() && i < 3; ++i)
-        t.draw(c, cols[i], p.width * xs[i], p.height / 2.0f - 3, p.width * 0.3f, int(p.height * 0.55f),
-               col(p, "color", {240, 240, 240}), Color{0, 0, 0, 0.8f});
 }
 
 // Slider bars: a band across the middle, transparent above and below.
@@ -219,11 +272,32 @@ void coin(Canvas& c, const Picture& p, Text&) {
     if (squeeze > 0.5f) c.rect(w / 2 - r * squeeze * 0.15f, h / 2 - r * 0.45f, r * squeeze * 0.3f, r * 0.9f, darker(gold, 0.2f), 2);
 }
 
+// An arrow from "from" to "to" (x,y from the top-left; by default up the middle). The shop
+// turns its arrow a quarter clockwise and slides it towards a button from the left, so an
+// arrow drawn up-right in the picture's left part points down-right at the button's top
+// corner from above the texts beside the button.
 void arrow(Canvas& c, const Picture& p, Text&) {
     float w = float(p.width), h = float(p.height);
+    float from[2] = {w / 2, h}, to[2] = {w / 2, 0};
+    std::string a = p.params.text("from"), b = p.params.text("to");
+    if (!a.empty() && !b.empty()) {
+        std::sscanf(a.c_str(), "%f,%f", &from[0], &from[1]);
+        std::sscanf(b.c_str(), "%f,%f", &to[0], &to[1]);
+    }
     Color fill = col(p, "color", {255, 208, 48}), edge = darker(fill, 0.5f);
-    c.polygon({{w / 2, 0}, {w, h * 0.45f}, {w * 0.68f, h * 0.45f}, {w * 0.68f, h}, {w * 0.32f, h}, {w * 0.32f, h * 0.45f}, {0, h * 0.45f}}, edge);
-    c.polygon({{w / 2, 4}, {w - 4, h * 0.43f}, {w * 0.62f, h * 0.43f}, {w * 0.62f, h - 3}, {w * 0.38f, h - 3}, {w * 0.38f, h * 0.43f}, {4, h * 0.43f}}, fill);
+    const float dx = to[0] - from[0], dy = to[1] - from[1], len = std::sqrt(dx * dx + dy * dy);
+    const float ux = dx / len, uy = dy / len, nx = -uy, ny = ux;  // along and across the arrow
+    const float head = std::min(len * 0.45f, 30.0f), half = float(p.params.number("width", 24)) / 2;
+    auto at = [&](float along, float across) {
+        return Vec{from[0] + ux * along + nx * across, from[1] + uy * along + ny * across};
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const float g = pass == 0 ? 0 : 3;  // the dark edge, then the fill inside it
+        c.polygon({at(g, -half * 0.45f + g), at(len - head, -half * 0.45f + g), at(len - head, -half + g * 1.5f),
+                   at(len - g * 1.8f, 0), at(len - head, half - g * 1.5f), at(len - head, half * 0.45f - g),
+                   at(g, half * 0.45f - g)},
+                  pass == 0 ? edge : fill);
+    }
 }
 
 void flag(Canvas& c, const Picture& p, Text&) {
@@ -263,7 +337,7 @@ void title(Canvas& c, const Picture& p, Text& t) {
     float w = float(p.width), h = float(p.height);
     Color edge = col(p, "color2", {100, 20, 20});
     c.polygon({{w * 0.05f, h * 0.8f}, {w * 0.5f, h * 0.7f}, {w * 0.95f, h * 0.8f}, {w * 0.5f, h * 0.9f}}, faded(edge, 0.9f));
-    caption(c, p, t, w / 2, h * 0.42f, w - 10, int(h * 0.55f), col(p, "color", {255, 230, 160}));
+    captionInk(c, p, t, w / 2, h * 0.42f, w - 10, int(h * 0.55f), col(p, "color", {255, 230, 160}));
 }
 
 void splash(Canvas& c, const Picture& p, Text&) {
@@ -279,7 +353,8 @@ void splash(Canvas& c, const Picture& p, Text&) {
 }
 
 void puff(Canvas& c, const Picture& p, Text&) {
-    float w = float(p.width), h = float(p.height), u = phase(p) + 1.0f / p.frameCount;
+    // u runs from 1/n to 1 over the n frames: the last frame is the faintest, never empty.
+    float w = float(p.width), h = float(p.height), u = phase(p);
     Color a = col(p, "color", {240, 240, 255}), b = col(p, "color2", {128, 192, 255});
     for (int i = 0; i < 8; ++i) {
         float ang = i * kPi / 4 + u, d = w * 0.35f * u;
@@ -359,6 +434,8 @@ void particle(Canvas& c, const Picture& p, Text&) {
 
 void addUiLooks(std::map<std::string, Look>& t) {
     t["panel"] = panel;
+    t["speech"] = speech;
+    t["field"] = field;
     t["button"] = button;
     t["label"] = label;
     t["header"] = header;

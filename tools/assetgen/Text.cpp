@@ -79,7 +79,10 @@ bool Text::draw(Canvas& canvas, const std::string& utf8, float cx, float cy, flo
     bool jp = needsJapaneseFont(utf8);
     int size = sizePx;
     while (size > 6 && width(utf8, size) + 2 > maxWidth) --size;
-    if (width(utf8, size) + 2 > maxWidth) return false;
+    if (width(utf8, size) + 2 > maxWidth) {
+        lastError_ = "\"" + utf8 + "\" does not fit " + std::to_string(int(maxWidth)) + " px even at 6 px";
+        return false;
+    }
     TTF_Font* f = font(jp, size, 0);
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
@@ -96,6 +99,18 @@ bool Text::draw(Canvas& canvas, const std::string& utf8, float cx, float cy, flo
     canvas.draw(body, x, y);
     SDL_FreeSurface(glyphs);
     return true;
+}
+
+bool Text::drawAtSize(Canvas& canvas, const std::string& utf8, float cx, float cy, float maxWidth, int sizePx,
+                      Color fill) {
+    if (utf8.empty() || !ok()) return true;
+    const int w = width(utf8, sizePx);
+    if (w + 2 > maxWidth) {
+        lastError_ = "\"" + utf8 + "\" is " + std::to_string(w) + " px wide at " + std::to_string(sizePx) +
+                     " px, more than its " + std::to_string(int(maxWidth)) + " px";
+        return false;
+    }
+    return draw(canvas, utf8, cx, cy, maxWidth, sizePx, fill);
 }
 
 }  // namespace assetgen

@@ -1,9 +1,11 @@
 // assetgen: writes the stand-in asset pack from the manifests under assets/.
-//   assetgen <assets dir> <pack dir> <work dir> [--preview <dir>]
+//   assetgen <assets dir> <pack dir> <work dir> [--preview <dir>] [--captions]
 // The pack gets every sheet (.plist + .pvr.ccz), picture (.png), sound (.mp3), font and
 // static file the manifests list; files it wrote on an earlier run and no longer lists are
 // removed. The work dir keeps the WAV files, so that unchanged sounds are not re-encoded.
-// --preview also writes every sheet's texture as a PNG for a look by eye.
+// --preview also writes every sheet's texture as a PNG for a look by eye. --captions writes
+// every picture's own name on it, for checking which frame a layout shows where; the pack
+// that ships is made without.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -66,7 +68,8 @@ void makeSound(const Sound& s, const fs::path& pack, const fs::path& work, Error
     }
 }
 
-void makeSheet(const Sheet& sheet, Text& text, const fs::path& pack, const fs::path* preview, Errors& errors) {
+void makeSheet(const Sheet& sheet, Text& text, const fs::path& pack, const fs::path* preview, bool nameTags,
+               Errors& errors) {
     Packing packing = packShelves(sheet.frames);
     if (!packing.ok) {
         errors.add("sheet " + sheet.base + ": frames do not fit a 4096 x 4096 texture");
@@ -76,7 +79,7 @@ void makeSheet(const Sheet& sheet, Text& text, const fs::path& pack, const fs::p
     for (size_t i = 0; i < sheet.frames.size(); ++i) {
         Canvas frame(1, 1);
         std::string error;
-        if (!drawPicture(sheet.frames[i], text, frame, error)) {
+        if (!drawPicture(sheet.frames[i], text, frame, error, nameTags)) {
             errors.add(error);
             continue;
         }
@@ -119,13 +122,20 @@ void pruneStale(const fs::path& pack, const std::vector<std::string>& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && !(argc == 6 && std::string(argv[4]) == "--preview")) {
-        std::fprintf(stderr, "usage: assetgen <assets dir> <pack dir> <work dir> [--preview <dir>]\n");
+    fs::path previewDir;
+    bool nameTags = false, usage = argc < 4;
+    for (int i = 4; i < argc && !usage; ++i) {
+        const std::string a = argv[i];
+        if (a == "--captions") nameTags = true;
+        else if (a == "--preview" && i + 1 < argc) previewDir = argv[++i];
+        else usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: assetgen <assets dir> <pack dir> <work dir> [--preview <dir>] [--captions]\n");
         return 2;
     }
     auto started = std::chrono::steady_clock::now();
     fs::path assets = argv[1], pack = argv[2], work = argv[3];
-    fs::path previewDir = argc == 6 ? fs::path(argv[5]) : fs::path();
     PackManifest m = readPackManifest(assets);
     if (!m.errors.empty()) {
         for (const std::string& e : m.errors) std::fprintf(stderr, "assetgen: %s\n", e.c_str());
@@ -150,13 +160,13 @@ int main(int argc, char** argv) {
         if (!text.ok()) errors.add(text.error() + " (install fonts-dejavu-core and fonts-vlgothic)");
         size_t frames = 0;
         for (const Sheet& s : m.sheets) {
-            makeSheet(s, text, pack, previewDir.empty() ? nullptr : &previewDir, errors);
+            makeSheet(s, text, pack, previewDir.empty() ? nullptr : &previewDir, nameTags, errors);
             frames += s.frames.size();
         }
         for (const Picture& p : m.images) {
             Canvas picture(1, 1);
             std::string error;
-            if (!drawPicture(p, text, picture, error) || !writeFile(pack / p.name, pngBytes(picture), error))
+            if (!drawPicture(p, text, picture, error, nameTags) || !writeFile(pack / p.name, pngBytes(picture), error))
                 errors.add(error);
         }
         for (const Copy& c : m.fonts) copyFile(c, pack, errors);
