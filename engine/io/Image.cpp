@@ -79,6 +79,30 @@ bool pngSize(const uint8_t* data, size_t size, int& w, int& h, std::string& erro
     return true;
 }
 
+// Every chunk must lie inside the file: the decoder grows its buffer by what a chunk's
+// length claims, so a short file claiming a huge chunk would make it allocate that much.
+bool chunksFit(const uint8_t* data, size_t size, std::string& error) {
+    size_t at = 8;
+    bool seenData = false;
+    while (at + 12 <= size) {
+        const uint64_t length = be32(data + at);
+        if (length > size - at - 12) {
+            error = "has a chunk longer than the file";
+            return false;
+        }
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        // The decoder copies a first data chunk of no bytes into a buffer it has not made.
+        if (length == 0 && !seenData && std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            error = "starts its data with an empty chunk";
+            return false;
+        }
+        seenData = seenData || std::memcmp(data + at + 4, "IDAT", 4) == 0;
+        at += 12 + size_t(length);
+    }
+    error = "is cut short";
+    return false;
+}
+
 bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error) {
     int w = 0, h = 0;
     if (!pngSize(data, size, w, h, error)) return false;
@@ -86,10 +110,13 @@ bool decodePng(const uint8_t* data, size_t size, Image& out, std::string& error)
         error = "is too large";
         return false;
     }
+    if (!chunksFit(data, size, error)) return false;
     int sw = 0, sh = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, int(size), &sw, &sh, &channels, 4);
     if (!pixels) {
-        error = std::string("is not a readable PNG (") + stbi_failure_reason() + ")";
+        // The decoder does not give a reason for every failure.
+        const char* reason = stbi_failure_reason();
+        error = std::string("is not a readable PNG (") + (reason ? reason : "damaged data") + ")";
         return false;
     }
     out.width = sw;

@@ -82,11 +82,45 @@ std::optional<std::vector<uint8_t>> inflateBounded(const std::vector<uint8_t>& i
     return out;
 }
 
-Image viaSdlImage(const std::vector<uint8_t>& bytes) {
+bool isTiff(const std::vector<uint8_t>& bytes) {
+    static const uint8_t kIntel[4] = {'I', 'I', 42, 0}, kMotorola[4] = {'M', 'M', 0, 42};
+    return bytes.size() >= 4 && (std::memcmp(bytes.data(), kIntel, 4) == 0 || std::memcmp(bytes.data(), kMotorola, 4) == 0);
+}
+
+// Width and height from the first directory of a TIFF, which is the picture the loader
+// reads; false when they are missing or the directory lies outside the bytes.
+bool tiffSize(const std::vector<uint8_t>& bytes, uint32_t& w, uint32_t& h) {
+    const bool intel = bytes[0] == 'I';
+    auto u16 = [&](size_t at) -> uint32_t {
+        return intel ? uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 : uint32_t(bytes[at]) << 8 | bytes[at + 1];
+    };
+    auto u32 = [&](size_t at) { return intel ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2); };
+    if (bytes.size() < 8) return false;
+    const uint64_t dir = u32(4);
+    if (dir + 2 > bytes.size()) return false;
+    const uint64_t count = u16(size_t(dir));
+    if (dir + 2 + count * 12 > bytes.size()) return false;
+    w = h = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        const size_t e = size_t(dir + 2 + i * 12);
+        const uint32_t tag = u16(e), type = u16(e + 2);
+        const uint32_t value = type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
+        if (tag == 256) w = value;
+        if (tag == 257) h = value;
+    }
+    return w > 0 && h > 0;
+}
+
+// TIFF goes to SDL_image's TIFF loader by name: its other loaders are never reached from
+// a data file. The size is checked before the loader allocates the picture.
+Image viaTiffLoader(const std::vector<uint8_t>& bytes) {
     Image out;
+    uint32_t w = 0, h = 0;
+    if (!tiffSize(bytes, w, h) || w > uint32_t(kMaxImageSide) || h > uint32_t(kMaxImageSide)) return out;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return out;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = IMG_LoadTIF_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) return out;
     if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxImageSide || loaded->h > kMaxImageSide) {
         SDL_FreeSurface(loaded);
@@ -113,7 +147,11 @@ Image decodeEmbeddedImage(const std::string& base64, const std::string& nameForL
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes->size() >= 8 && std::memcmp(bytes->data(), kPng, 8) == 0)
         return decodeImageBytes(bytes->data(), bytes->size(), nameForLog);  // it warns itself
-    Image image = viaSdlImage(*bytes);
+    if (!isTiff(*bytes)) {
+        warn(WarningKind::MalformedAsset, "%s: embedded picture is neither PNG nor TIFF", nameForLog.c_str());
+        return Image();
+    }
+    Image image = viaTiffLoader(*bytes);
     if (image.empty())
         warn(WarningKind::MalformedAsset, "%s: embedded picture cannot be read", nameForLog.c_str());
     return image;

@@ -1,7 +1,8 @@
 // Pictures carried inside other files as text: base64, usually of a gzip- or
 // zlib-compressed PNG or TIFF (particle descriptions embed their particle this way).
-// The data is outside input: its decoded size is bounded and any fault gives one warning
-// naming where it came from and an empty image.
+// The data is outside input: only PNG and TIFF are read, sizes are bounded before any
+// pixel is allocated, and any fault gives one warning naming where it came from and an
+// empty image.
 #pragma once
 #include <string>
 
