@@ -86,8 +86,33 @@ Opened tryOpen(const std::string& path) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 100);
 
-    // The first statement reads the header: a file that is no database fails here. Opening
-    // also rolls back the journal of a commit that a kill interrupted.
+    // Everything that can refuse the file comes before anything that writes to it, so that
+    // a file set aside is exactly what the player had. The first statement reads the
+    // header (a file that is no database fails here) and rolls back the journal of a
+    // commit that a kill interrupted. The full check, not the quick one: a table and its
+    // key index that disagree pass the quick check, and then every write fails.
+    std::string check;
+    rc = firstRow(db, "PRAGMA integrity_check", &check);
+    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
+    if (check != "ok") {
+        Opened out = failWith(db, SQLITE_CORRUPT, Failure::Damaged);
+        out.error = check;
+        return out;
+    }
+    // A "kv" that our writes cannot go into (a view, a table without its primary key) is
+    // not our table: preparing the write, which touches nothing, finds out.
+    std::string existing;
+    rc = firstRow(db, "SELECT count(*) FROM sqlite_master WHERE name = 'kv'", &existing);
+    if (rc == SQLITE_OK && existing != "0") {
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db,
+                                "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+    }
+    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
+
     std::string mode;
     rc = firstRow(db, "PRAGMA journal_mode=DELETE", &mode);
     if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
@@ -108,15 +133,6 @@ Opened tryOpen(const std::string& path) {
     if (rc == SQLITE_OK && hasType == "0")
         rc = sqlite3_exec(db, "ALTER TABLE kv ADD COLUMN type TEXT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
-
-    std::string check;
-    rc = firstRow(db, "PRAGMA quick_check", &check);
-    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
-    if (check != "ok") {
-        Opened out = failWith(db, SQLITE_CORRUPT, Failure::Damaged);
-        out.error = check;
-        return out;
-    }
 
     Opened out;
     sqlite3_stmt* stmt = nullptr;
