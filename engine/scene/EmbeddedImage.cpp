@@ -101,14 +101,16 @@ bool tiffSize(const std::vector<uint8_t>& bytes, uint32_t& w, uint32_t& h) {
     const uint64_t count = u16(size_t(dir));
     if (dir + 2 + count * 12 > bytes.size()) return false;
     w = h = 0;
+    int widths = 0, heights = 0;
     for (uint64_t i = 0; i < count; ++i) {
         const size_t e = size_t(dir + 2 + i * 12);
         const uint32_t tag = u16(e), type = u16(e + 2);
         const uint32_t value = type == 3 ? u16(e + 8) : type == 4 ? u32(e + 8) : 0;
-        if (tag == 256) w = value;
-        if (tag == 257) h = value;
+        if (tag == 256 && widths++ == 0) w = value;
+        if (tag == 257 && heights++ == 0) h = value;
     }
-    return w > 0 && h > 0;
+    // A size named twice is refused: which one the loader believes is not ours to guess.
+    return widths == 1 && heights == 1 && w > 0 && h > 0;
 }
 
 // TIFF goes to SDL_image's TIFF loader by name: its other loaders are never reached from

@@ -81,6 +81,8 @@ TEST(DamagedEmbeddedPicture, OnlyPngAndTiffAreReadAndTheirSizeIsCheckedFirst) {
         // allocates the picture.
         {"fuzz/embedded_image/tiff_3x2", 3, 2},
         {"fuzz/embedded_image/tiff_claims_30000x30000", 0, 0},
+        // The loader believes the first of two sizes (65282 x 18696: a 4.9 GB picture).
+        {"fuzz/embedded_image/tiff_names_its_size_twice", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
