@@ -1,6 +1,7 @@
 #include "engine/services/SqliteKeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -112,6 +113,16 @@ Opened tryOpen(const std::string& path) {
         sqlite3_finalize(probe);
     }
     if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
+
+    // SQLite opens a file read-only when the system will not let us write it (no reason to
+    // put the player's save aside) or when its header asks for a newer format than this
+    // SQLite writes (damage, as far as we can tell): such a save would never be written.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        const bool writable = access(path.c_str(), W_OK) == 0;
+        Opened out = failWith(db, SQLITE_READONLY, writable ? Failure::Damaged : Failure::Unavailable);
+        out.error = writable ? "its header allows reading only" : "it cannot be written";
+        return out;
+    }
 
     std::string mode;
     rc = firstRow(db, "PRAGMA journal_mode=DELETE", &mode);

@@ -47,6 +47,10 @@ TEST_F(DamagedSaveTest, AnUnusableSaveIsSetAsideUntouchedAtOpenAndTheSessionIsSa
         // A table and its key index that disagree pass the quick check; writes then fail.
         {"fuzz/store/passes_only_the_quick_check.db", "damage only the full check finds"},
         {"fuzz/store/index_disagrees_with_its_table.db", "duplicate keys beside their index"},
+        // A header byte saying the file may only be read (a newer format): SQLite opened
+        // it read-only, so no commit ever went in, on this start or any later one.
+        {"fuzz/store/header_allows_reading_only.db", "a header that allows reading only"},
+        {"fuzz/store/header_allows_reading_only_wal.db", "the same, in WAL mode"},
         // A damaged save from before values had types got the type column added before it
         // was found damaged, so the file set aside was no longer the player's.
         {"fuzz/store/untyped_save_damaged_page.db", "a damaged untyped save"},
