@@ -12,7 +12,11 @@ struct DesktopOptions {
     std::string screenshot;
     std::string dataDir;
     std::string saveDir;
+    std::string start = "menu";  ///< the first screen, as --start names it
 };
+
+/// True when text names a first screen: menu, shop, map, highscore, help or game:N (N 1..7).
+bool isStartScreen(const std::string& text);
 
 /// Runs the game as the options say; the program's exit status.
 int runDesktop(const DesktopOptions& options);
