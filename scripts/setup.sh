@@ -14,6 +14,8 @@ PACKAGES=(
   xvfb xauth lame
   xfonts-base
   default-jdk-headless
+  # The fuzz targets (clang with libFuzzer) and the asset sweep (strace).
+  clang libclang-rt-dev strace
 )
 
 missing=()
