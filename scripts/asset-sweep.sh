@@ -19,8 +19,13 @@ if [ "${1:-}" = "--one" ]; then
     rel="$2"
     work="$SWEEP_WORK"
     slot="$work/runs/$(printf '%s' "$rel" | tr '/' '_')"
-    mkdir -p "$slot"
-    cp -r "$SWEEP_PACK" "$slot/pack"
+    mkdir -p "$slot/pack"
+    # A real copy (links followed), so that the deletion can never reach the pack itself.
+    cp -RL "$SWEEP_PACK/." "$slot/pack/"
+    if [ -L "$slot/pack/$rel" ] || [ "$slot/pack/$rel" -ef "$SWEEP_PACK/$rel" ]; then
+        echo "FAIL $rel: the copy of the pack is not a copy"
+        exit 0
+    fi
     rm -f "$slot/pack/$rel"
     base="$(basename "$rel")"
     failed=0
@@ -54,6 +59,7 @@ if [ ! -x "$PROGRAM" ] || [ ! -d "$PACK" ]; then
     echo "asset-sweep: build first ($PROGRAM and $PACK are needed)" >&2
     exit 2
 fi
+PACK="$(cd "$PACK" && pwd -P)"
 if ! command -v strace >/dev/null; then
     echo "asset-sweep: strace is needed (scripts/setup.sh installs it)" >&2
     exit 2
@@ -70,7 +76,8 @@ PROGRAM="$(cd "$(dirname "$PROGRAM")" && pwd)/$(basename "$PROGRAM")"
 started=$SECONDS
 
 # What each screen opens, from the whole pack (a copy, so that paths are plainly ours).
-cp -r "$PACK" "$WORK/whole"
+mkdir -p "$WORK/whole"
+cp -RL "$PACK/." "$WORK/whole/"
 for screen in $SCREENS; do
     name="${screen/:/_}"
     rm -rf "$WORK/whole-save"
@@ -85,7 +92,7 @@ for screen in $SCREENS; do
         sed "s|^$WORK/whole/||" | sort -u >"$WORK/opened/$name" || true
 done
 
-(cd "$PACK" && find . -type f | sed 's|^\./||' | sort) >"$WORK/files"
+(cd "$PACK" && find -L . -type f | sed 's|^\./||' | sort) >"$WORK/files"
 if [ -n "${ONLY:-}" ]; then
     while read -r f; do
         # shellcheck disable=SC2053
@@ -102,6 +109,8 @@ tr '\n' '\0' <"$WORK/files" | xargs -0 -n 1 -P "$JOBS" "$0" --one >"$WORK/result
 
 grep -v '^ok ' "$WORK/results" || true
 failures="$(grep -c '^FAIL ' "$WORK/results" || true)"
-never="$(grep -cvxFf <(cat "$WORK"/opened/*) "$WORK/files" || true)"
-echo "asset-sweep: $count files swept in $((SECONDS - started)) s; $failures failures; $never files no screen opens headless (sounds, for one: a headless run has no sound device)"
+grep -vxFf <(cat "$WORK"/opened/*) "$WORK/files" >"$WORK/never" || true
+echo "asset-sweep: $count files swept in $((SECONDS - started)) s; $failures failures"
+echo "asset-sweep: no screen opens these headless (sounds need a sound device): $(grep -cv '\.mp3$' "$WORK/never" || true) files," \
+    "$(grep -c '\.mp3$' "$WORK/never" || true) sounds; not sounds: $(grep -v '\.mp3$' "$WORK/never" | tr '\n' ' ')"
 [ "$failures" -eq 0 ]

@@ -6,6 +6,7 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   (default 30 s each, every target)
 #   JOBS=N          targets run at once (default: the number of cores, at most 6)
+#   BUILD_JOBS=N    compile jobs (default: the number of cores)
 #
 # Each target starts from its seed corpus (tests/fuzz/corpus/<target>/) and from what
 # earlier runs on this machine found interesting (build-fuzz/corpus/<target>/). An input
@@ -26,7 +27,7 @@ BUILD=build-fuzz
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DBRIGHTFALL_FUZZ=ON -DBRIGHTFALL_TESTS=OFF -DBRIGHTFALL_BENCH=OFF \
     ${CMAKE_EXTRA_ARGS:-} >/dev/null
-cmake --build "$BUILD" --target fuzzers -j "$cores"
+cmake --build "$BUILD" --target fuzzers -j "${BUILD_JOBS:-$cores}"
 
 # Scratch files of the targets (pictures and saves written per input) go to memory
 # when it can, so that the store's synced writes do not wait on a disk.
