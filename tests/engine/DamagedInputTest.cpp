@@ -1,15 +1,18 @@
-// Damaged pictures and text that the fuzzers stopped on: each is refused with one warning
-// (or read as the replacement character), never handed on to a decoder that misbehaves on
-// it. The picture fixtures are in the fuzzers' input form: their first byte is the
+// Damaged pictures, text and numbers that the fuzzers stopped on: each is refused with
+// one warning (or read as the replacement character, or a saturated number), never handed
+// on to code that misbehaves on it. The picture fixtures are in the fuzzers' input form: their first byte is the
 // fuzzer's own choice (the file name, or the packing) and the picture follows.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/io/Image.h"
 #include "engine/scene/EmbeddedImage.h"
 #include "engine/text/Utf8.h"
@@ -116,4 +119,19 @@ TEST(DamagedUtf8, OverlongSurrogateAndOutOfRangeSequencesDecodeAsTheReplacementC
     for (const auto& c : cases) {
         EXPECT_EQ(utf8::decodeAt(c.bytes, 0), c.expected) << c.bytes;
     }
+}
+
+TEST(DamagedNumbers, ANumberBeyondIntSaturatesAndNaNReadsAsZero) {
+    // A frame list's format written as 5.5e20: the cast to int was undefined (and gave
+    // INT_MIN here), so a huge number could read as a negative one.
+    struct Case {
+        Value value;
+        int expected;
+    };
+    const Case cases[] = {
+        {Value(5.5e20), INT_MAX},          {Value(-5.5e20), INT_MIN},        {Value(3e9f), INT_MAX},
+        {Value(std::nan("")), 0},          {Value(-7.9), -7},                {Value("99999999999"), INT_MAX},
+        {Value("-99999999999"), INT_MIN},  {Value(2147483647.0), INT_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value.asInt(), c.expected) << c.value.asDouble();
 }
