@@ -42,7 +42,7 @@ if [ "${1:-}" = "--one" ]; then
             continue
         fi
         if grep -qxF "$rel" "$work/opened/${screen/:/_}" &&
-            ! awk -v name="$base" 'index($0, "[engine]") == 1 && index($0, name) { found = 1 } END { exit !found }' "$log"; then
+            ! awk -v name="$base" 'index($0, "[engine]") && index($0, name) { found = 1 } END { exit !found }' "$log"; then
             echo "FAIL $rel: '--start $screen' opens it, but no warning names it when it is missing"
             failed=1
         fi

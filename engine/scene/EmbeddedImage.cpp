@@ -84,7 +84,8 @@ std::optional<std::vector<uint8_t>> inflateBounded(const std::vector<uint8_t>& i
 
 bool isTiff(const std::vector<uint8_t>& bytes) {
     static const uint8_t kIntel[4] = {'I', 'I', 42, 0}, kMotorola[4] = {'M', 'M', 0, 42};
-    return bytes.size() >= 4 && (std::memcmp(bytes.data(), kIntel, 4) == 0 || std::memcmp(bytes.data(), kMotorola, 4) == 0);
+    return bytes.size() >= 4 &&
+           (std::memcmp(bytes.data(), kIntel, 4) == 0 || std::memcmp(bytes.data(), kMotorola, 4) == 0);
 }
 
 // Width and height from the first directory of a TIFF, which is the picture the loader

@@ -34,7 +34,8 @@ const std::string& scratchDir() {
         Scratch() {
             namespace fs = std::filesystem;
             const char* base = std::getenv("TMPDIR");
-            const fs::path d = fs::path(base && *base ? base : "/tmp") / ("brightfall-fuzz-" + std::to_string(getpid()));
+            const fs::path root = base && *base ? base : "/tmp";
+            const fs::path d = root / ("brightfall-fuzz-" + std::to_string(getpid()));
             std::error_code ec;
             fs::remove_all(d, ec);
             fs::create_directories(d, ec);
