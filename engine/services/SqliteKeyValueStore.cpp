@@ -87,11 +87,11 @@ Opened tryOpen(const std::string& path) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 100);
 
-    // Everything that can refuse the file comes before anything that writes to it, so that
-    // a file set aside is exactly what the player had. The first statement reads the
-    // header (a file that is no database fails here) and rolls back the journal of a
-    // commit that a kill interrupted. The full check, not the quick one: a table and its
-    // key index that disagree pass the quick check, and then every write fails.
+    // Nothing is written to the file before it is known to be usable, so that a file set
+    // aside is exactly what the player had. The first statement reads the header (a file
+    // that is no database fails here) and rolls back the journal of a commit that a kill
+    // interrupted. The full check, not the quick one: a table and its key index that
+    // disagree pass the quick check, and then every write fails.
     std::string check;
     rc = firstRow(db, "PRAGMA integrity_check", &check);
     if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
@@ -100,19 +100,6 @@ Opened tryOpen(const std::string& path) {
         out.error = check;
         return out;
     }
-    // A "kv" that our writes cannot go into (a view, a table without its primary key) is
-    // not our table: preparing the write, which touches nothing, finds out.
-    std::string existing;
-    rc = firstRow(db, "SELECT count(*) FROM sqlite_master WHERE name = 'kv'", &existing);
-    if (rc == SQLITE_OK && existing != "0") {
-        sqlite3_stmt* probe = nullptr;
-        rc = sqlite3_prepare_v2(db,
-                                "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                -1, &probe, nullptr);
-        sqlite3_finalize(probe);
-    }
-    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
 
     // SQLite opens a file read-only when the system will not let us write it (no reason to
     // put the player's save aside) or when its header asks for a newer format than this
@@ -124,36 +111,51 @@ Opened tryOpen(const std::string& path) {
         return out;
     }
 
-    std::string mode;
-    rc = firstRow(db, "PRAGMA journal_mode=DELETE", &mode);
-    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
-    if (mode != "delete") {
-        Opened out = failWith(db, SQLITE_BUSY, Failure::Unavailable);
-        out.error = "its journal stays in mode " + mode;
-        return out;
-    }
+    // Making the table (or adding the type column to a save from before values carried
+    // their type: its rows stay untyped and read as any type), checking that our write
+    // goes into it (not into a view, nor a table without its primary key) and reading it
+    // are one transaction: when any of it fails, the rollback leaves the file as it was.
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT, type TEXT)", nullptr,
-                          nullptr, nullptr);
-    // A save from before values carried their type gets the column; its rows stay
-    // untyped and read as any type, so nothing the player saved is lost.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
+    rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT, type TEXT)", nullptr,
+                      nullptr, nullptr);
     std::string hasType;
     if (rc == SQLITE_OK)
         rc = firstRow(db, "SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'type'", &hasType);
     if (rc == SQLITE_OK && hasType == "0")
         rc = sqlite3_exec(db, "ALTER TABLE kv ADD COLUMN type TEXT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
-
-    Opened out;
     sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, value, type FROM kv", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db, kUpsert, -1, &stmt, nullptr);
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    Opened out;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, value, type FROM kv", -1, &stmt, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         out.values[columnText(stmt, 0)] = {storedType(columnText(stmt, 2)), columnText(stmt, 1)};
         rc = SQLITE_OK;
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return failWith(db, rc, classify(rc));
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Opened failed;
+        failed.failure = classify(rc);
+        failed.error = sqlite3_errmsg(db);  // before the rollback clears it
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return failed;
+    }
+
+    std::string mode;
+    rc = firstRow(db, "PRAGMA journal_mode=DELETE", &mode);
+    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
+    if (mode != "delete") {
+        Opened busy = failWith(db, SQLITE_BUSY, Failure::Unavailable);
+        busy.error = "its journal stays in mode " + mode;
+        return busy;
+    }
     out.db = db;
     return out;
 }

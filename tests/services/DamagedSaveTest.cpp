@@ -54,6 +54,9 @@ TEST_F(DamagedSaveTest, AnUnusableSaveIsSetAsideUntouchedAtOpenAndTheSessionIsSa
         // A damaged save from before values had types got the type column added before it
         // was found damaged, so the file set aside was no longer the player's.
         {"fuzz/store/untyped_save_damaged_page.db", "a damaged untyped save"},
+        // An untyped save whose table cannot be read once the column is added: the change
+        // is rolled back before the file is set aside.
+        {"fuzz/store/untyped_save_unreadable_once_migrated.db", "an untyped save the new column breaks"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
