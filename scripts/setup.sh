@@ -16,6 +16,8 @@ PACKAGES=(
   xdg-utils
   xfonts-base
   default-jdk-headless
+  # The fuzz targets (clang with libFuzzer) and the asset sweep (strace).
+  clang libclang-rt-dev strace
 )
 
 missing=()

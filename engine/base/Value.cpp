@@ -1,5 +1,7 @@
 #include "engine/base/Value.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -69,13 +71,26 @@ void Value::copyFrom(const Value& o) {
     if (o.map_) map_ = std::make_unique<ValueMap>(*o.map_);
 }
 
+namespace {
+
+// Values come from files: a number beyond int saturates and NaN gives 0, where a plain
+// cast would be undefined.
+int saturatedInt(double d) {
+    if (std::isnan(d)) return 0;
+    if (d >= double(INT_MAX)) return INT_MAX;
+    if (d <= double(INT_MIN)) return INT_MIN;
+    return static_cast<int>(d);
+}
+
+}  // namespace
+
 int Value::asInt() const {
     switch (type_) {
         case Type::Boolean: return num_.b ? 1 : 0;
         case Type::Integer: return num_.i;
-        case Type::Float: return static_cast<int>(num_.f);
-        case Type::Double: return static_cast<int>(num_.d);
-        case Type::String: return static_cast<int>(std::strtol(str_.c_str(), nullptr, 10));
+        case Type::Float: return saturatedInt(num_.f);
+        case Type::Double: return saturatedInt(num_.d);
+        case Type::String: return saturatedInt(double(std::strtol(str_.c_str(), nullptr, 10)));
         default: return 0;
     }
 }

@@ -36,7 +36,8 @@ public:
     Type getType() const { return type_; }
     /// True for the empty value.
     bool isNull() const { return type_ == Type::None; }
-    /// The value as a whole number (strings parsed, floats truncated, true is 1).
+    /// The value as a whole number (strings parsed, floats truncated, true is 1); beyond
+    /// int it saturates, and NaN gives 0.
     int asInt() const;
     /// The value as a float.
     float asFloat() const;

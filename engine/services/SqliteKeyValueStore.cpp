@@ -1,6 +1,7 @@
 #include "engine/services/SqliteKeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -151,7 +152,32 @@ Opened tryOpen(const std::string& path) {
     sqlite3_busy_timeout(db, 100);
 
     // The first statement reads the header: a file that is no database fails here. Opening
-    // also rolls back the journal of a commit that a kill interrupted.
+    // also rolls back the journal of a commit that a kill interrupted. Nothing is written to
+    // the file before it is known to be usable, so that a file set aside is exactly what the
+    // player had.
+    Schema schema = Schema::Empty;
+    std::string why;
+    rc = readSchema(db, &schema, &why);
+    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
+
+    // SQLite opens a file read-only when the system will not let us write it (no reason to
+    // put the player's save aside) or when its header asks for a newer format than this
+    // SQLite writes (damage, as far as we can tell): such a save would never be written.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        const bool writable = access(path.c_str(), W_OK) == 0;
+        return failWith(db, SQLITE_READONLY, writable ? Failure::Damaged : Failure::Unavailable,
+                        writable ? "its header allows reading only" : "it cannot be written");
+    }
+
+    if (schema == Schema::Foreign) return failWith(db, SQLITE_ERROR, Failure::Damaged, why);
+    // The full check, not the quick one: a save cut short by a page passes the quick check
+    // with rows missing from the key index, and a table and its key index that disagree
+    // pass it too, after which every write fails.
+    std::string check;
+    rc = firstRow(db, "PRAGMA integrity_check", &check);
+    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
+    if (check != "ok") return failWith(db, SQLITE_CORRUPT, Failure::Damaged, check);
+
     std::string mode;
     rc = firstRow(db, "PRAGMA journal_mode=DELETE", &mode);
     if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
@@ -159,33 +185,32 @@ Opened tryOpen(const std::string& path) {
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
 
-    Schema schema = Schema::Empty;
-    std::string why;
-    rc = readSchema(db, &schema, &why);
+    // Making the table, or giving a save from before values carried their type its type
+    // column (its rows stay untyped and read as any type, so nothing the player saved is
+    // lost), and reading it are one transaction: when any of it fails, the rollback leaves
+    // the file as it was.
+    rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
-    if (schema == Schema::Foreign) return failWith(db, SQLITE_ERROR, Failure::Damaged, why);
-    // The full check, not the quick one: a save cut short by a page passes the quick check
-    // with rows missing from the key index.
-    std::string check;
-    rc = firstRow(db, "PRAGMA integrity_check", &check);
-    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
-    if (check != "ok") return failWith(db, SQLITE_CORRUPT, Failure::Damaged, check);
-
-    // A save from before values carried their type gets the column; its rows stay
-    // untyped and read as any type, so nothing the player saved is lost.
     if (schema == Schema::Empty) rc = sqlite3_exec(db, kTable, nullptr, nullptr, nullptr);
     else if (schema == Schema::Untyped) rc = sqlite3_exec(db, "ALTER TABLE kv ADD COLUMN type TEXT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failWith(db, rc, classify(rc));
 
     Opened out;
     sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT key, value, type FROM kv", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, value, type FROM kv", -1, &stmt, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         out.values[columnText(stmt, 0)] = {storedType(columnText(stmt, 2)), columnText(stmt, 1)};
         rc = SQLITE_OK;
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return failWith(db, rc, classify(rc));
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Opened failed;
+        failed.failure = classify(rc);
+        failed.error = sqlite3_errmsg(db);  // before the rollback clears it
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return failed;
+    }
     out.db = db;
     return out;
 }

@@ -47,6 +47,9 @@ char32_t decodeAt(std::string_view text, size_t pos) {
         if (!isContinuation(c)) return 0xFFFD;
         cp = (cp << 6) | (c & 0x3F);
     }
+    // An over-long form, a surrogate or a value past U+10FFFF is as damaged as a cut one.
+    static const char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
     return cp;
 }
 

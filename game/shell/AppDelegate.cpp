@@ -33,7 +33,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     BridgeManager::createBanner();
     BridgeManager::createIntersitial();
     registerGameScreens();
-    LoadScene::runAtLaunch(LoadScene::SceneType::Menu, LoadScene::SceneType::Startup);
+    LoadScene::runAtLaunch(firstScreen_, LoadScene::SceneType::Startup, firstLevel_);
     return true;
 }
 

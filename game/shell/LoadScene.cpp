@@ -64,11 +64,12 @@ bool LoadScene::handOver(SceneType next, SceneType current, int level) {
     return true;
 }
 
-bool LoadScene::runAtLaunch(SceneType next, SceneType current) {
+bool LoadScene::runAtLaunch(SceneType next, SceneType current, int level) {
     engine::Scene* scene = createScene();
     LoadScene* layer = loadingLayerOf(scene);
     if (!layer) return false;
     layer->setNextScene(next);
+    if (next == SceneType::Game) layer->setGameLevel(level);
     layer->setCurrentScene(current);
     engine::Director::getInstance()->runWithScene(scene);
     return true;

@@ -33,8 +33,9 @@ public:
     /// replacing the running scene without transition. Refused with a log line while an
     /// earlier replacement is still pending, so two touches in one frame hand over once.
     static bool handOver(SceneType next, SceneType current, int level = 1);
-    /// The first hand-over, at launch: runs the loading scene as the first scene.
-    static bool runAtLaunch(SceneType next, SceneType current);
+    /// The first hand-over, at launch: runs the loading scene as the first scene (with
+    /// level for Game).
+    static bool runAtLaunch(SceneType next, SceneType current, int level = 1);
     /// Registers the creation function of a kind (each screen registers its own).
     static void registerSceneCreator(SceneType kind, SceneCreator creator);
     /// Forgets every registered creation function (tests).

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include <SDL.h>
 
@@ -136,10 +137,37 @@ bool writeScreenshot(const std::string& path) {
     return true;
 }
 
+// The kind and level that a --start value names; false for anything else.
+bool startScreen(const std::string& text, LoadScene::SceneType& kind, int& level) {
+    using Kind = LoadScene::SceneType;
+    static const std::pair<const char*, Kind> kNames[] = {{"menu", Kind::Menu},   {"shop", Kind::Shop},
+                                                          {"map", Kind::Map},     {"highscore", Kind::HighScore},
+                                                          {"help", Kind::Help}};
+    level = 1;
+    for (const auto& [name, k] : kNames) {
+        if (text == name) {
+            kind = k;
+            return true;
+        }
+    }
+    if (text.size() == 6 && text.compare(0, 5, "game:") == 0 && text[5] >= '1' && text[5] <= '7') {
+        kind = Kind::Game;
+        level = text[5] - '0';
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 engine::View* createDesktopWindow(const std::string& title) {
     return engine::WindowView::create(title, 960, 640, kWindowCaption);
+}
+
+bool isStartScreen(const std::string& text) {
+    LoadScene::SceneType kind;
+    int level;
+    return startScreen(text, kind, level);
 }
 
 int runDesktop(const DesktopOptions& options) {
@@ -161,6 +189,9 @@ int runDesktop(const DesktopOptions& options) {
     int status = 0;
     {
         AppDelegate app;
+        LoadScene::SceneType first = LoadScene::SceneType::Menu;
+        int level = 1;
+        if (startScreen(options.start, first, level)) app.setFirstScreen(first, level);
         if (!app.launch()) {
             status = 1;
         } else {

@@ -12,6 +12,7 @@ struct DesktopOptions {
     std::string screenshot;
     std::string dataDir;
     std::string saveDir;
+    std::string start = "menu";  ///< the first screen, as --start names it
 };
 
 namespace engine {
@@ -20,6 +21,9 @@ class View;
 
 /// The name the desktop window carries.
 inline constexpr const char* kWindowCaption = "Brightfall";
+
+/// True when text names a first screen: menu, shop, map, highscore, help or game:N (N 1..7).
+bool isStartScreen(const std::string& text);
 
 /// Runs the game as the options say; the program's exit status.
 int runDesktop(const DesktopOptions& options);

@@ -19,6 +19,8 @@ void usage(FILE* out) {
                  "  --data-dir DIR      read the game's assets from DIR\n"
                  "  --save-dir DIR      keep the saved game in DIR\n"
                  "  --verbose           also print the game's trace lines (as BRIGHTFALL_LOG=trace)\n"
+                 "  --start SCREEN      open SCREEN after the first loading screen instead of the\n"
+                 "                      menu: shop, map, highscore, help or game:N (map N, 1..7)\n"
                  "  --help              this text\n"
                  "  --version           the program's version\n");
 }
@@ -61,6 +63,13 @@ int parse(int argc, char** argv, DesktopOptions& o) {
             if (!value(o.dataDir)) return 3;
         } else if (a == "--save-dir") {
             if (!value(o.saveDir)) return 3;
+        } else if (a == "--start") {
+            if (!value(o.start)) return 3;
+            if (!isStartScreen(o.start)) {
+                std::fprintf(stderr, "brightfall: --start needs menu, shop, map, highscore, help or game:N, not '%s'\n",
+                             o.start.c_str());
+                return 3;
+            }
         } else {
             std::fprintf(stderr, "brightfall: unknown option '%s'\n", a.c_str());
             usage(stderr);
