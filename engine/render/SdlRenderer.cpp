@@ -10,13 +10,17 @@
 
 namespace engine {
 
-namespace {
-
-// What a texture's renderer slot holds: the uploaded copy and whose it is.
+// What a texture's renderer slot holds: the uploaded copy and whose it is, and the draw
+// state last set on the copy, so that draws change only what differs.
 struct UploadedTexture {
     std::weak_ptr<int> owner;
     SDL_Texture* texture = nullptr;  // null: the upload failed, and is not tried again
+    bool opaque = false;             // every pixel fully opaque
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Color mod{255, 255, 255, 255};
 };
+
+namespace {
 
 void freeUploaded(void* data) {
     auto* u = static_cast<UploadedTexture*>(data);
@@ -25,24 +29,57 @@ void freeUploaded(void* data) {
     delete u;
 }
 
-bool upright(const AffineTransform& m) { return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f; }
-
-// True when the quad's bottom edge runs straight across or up the screen while the
-// picture's own bottom edge runs up or across the texture: the picture is turned by a
-// quarter inside a quad that looks like a plain rectangle.
-bool pictureTurnedOnScreen(const SDL_FPoint out[4], const SDL_FPoint uv[4]) {
-    const float ex = out[1].x - out[0].x, ey = out[1].y - out[0].y;  // the quad's bottom edge
-    const float ux = uv[1].x - uv[0].x, uy = uv[1].y - uv[0].y;      // the same edge in the texture
-    const bool screenAxisAligned = std::fabs(ex) < 1e-3f || std::fabs(ey) < 1e-3f;
-    const bool screenAcross = std::fabs(ey) < 1e-3f, textureAcross = std::fabs(uy) < 1e-6f;
-    const bool textureAxisAligned = std::fabs(ux) < 1e-6f || std::fabs(uy) < 1e-6f;
-    return screenAxisAligned && textureAxisAligned && screenAcross != textureAcross;
+// True when every pixel of image is fully opaque (alpha is the fourth byte in either order).
+bool everyPixelOpaque(const Image& image) {
+    const uint8_t* p = image.rgba.data();
+    const uint8_t* end = p + image.rgba.size();
+    for (p += 3; p < end; p += 4)
+        if (*p != 255) return false;
+    return !image.rgba.empty();
 }
+
+// The transform keeps rectangles upright on screen: no turn, or a quarter turn either way
+// (mirroring and scaling allowed).
+bool upright(const AffineTransform& m) { return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f; }
+bool quarterTurned(const AffineTransform& m) { return std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f; }
+
+// Which corner of its texture area each corner of a quad shows: 0 or 1 along the
+// texture's x and along its y (y down), for the quad's corners bottom-left, bottom-right,
+// top-right and top-left in that order.
+struct TextureCorner {
+    int x, y;
+};
+void textureCorners(const QuadDraw& q, TextureCorner out[4]) {
+    TextureCorner bl{0, 1}, br{1, 1}, tr{1, 0}, tl{0, 0};
+    if (q.rotated) {
+        // Turned a quarter clockwise in the texture: the picture's left edge runs along
+        // the top of the area it covers.
+        bl = {0, 0};
+        tl = {1, 0};
+        tr = {1, 1};
+        br = {0, 1};
+    }
+    if (q.flipX) {
+        std::swap(bl, br);
+        std::swap(tl, tr);
+    }
+    if (q.flipY) {
+        std::swap(bl, tl);
+        std::swap(br, tr);
+    }
+    out[0] = bl;
+    out[1] = br;
+    out[2] = tr;
+    out[3] = tl;
+}
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), life_(std::make_shared<int>(0)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, drawColor_.r, drawColor_.g, drawColor_.b, drawColor_.a);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -66,7 +103,7 @@ void SdlRenderer::beginFrame() {
     scaleX_ = design.width > 0 ? float(w) / design.width : 1;
     scaleY_ = design.height > 0 ? float(h) / design.height : 1;
     designHeight_ = design.height;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    setDrawColor(SDL_Color{0, 0, 0, 255});
     SDL_RenderClear(renderer_);
 }
 
@@ -137,6 +174,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
             upload->texture = t;
+            upload->opaque = everyPixelOpaque(image);
         } else {
             warn(WarningKind::MalformedAsset, "texture %s (%dx%d) cannot be uploaded: %s", texture->getKey().c_str(),
                  image.width, image.height, SDL_GetError());
@@ -154,35 +192,108 @@ SDL_FPoint SdlRenderer::toOutput(const AffineTransform& m, const Vec2& p) const 
     return SDL_FPoint{d.x * scaleX_, (designHeight_ - d.y) * scaleY_};
 }
 
-bool SdlRenderer::copyUpright(SDL_Texture* texture, const AffineTransform& m, const QuadDraw& q) {
+Rect SdlRenderer::viewRect() const {
+    const Size design = Director::getInstance()->getWinSize();
+    if (clips_.empty() || !begun_) return Rect(0, 0, design.width, design.height);
+    const SDL_Rect& c = clips_.back();
+    return Rect(float(c.x) / scaleX_, designHeight_ - float(c.y + c.h) / scaleY_, float(c.w) / scaleX_,
+                float(c.h) / scaleY_);
+}
+
+UploadedTexture* SdlRenderer::uploaded(Texture* texture) {
+    if (!textureFor(texture)) return nullptr;
+    return static_cast<UploadedTexture*>(texture->rendererData());
+}
+
+void SdlRenderer::setTextureState(UploadedTexture* u, SDL_Color mod, SDL_BlendMode blend) {
+    if (mod.r != u->mod.r || mod.g != u->mod.g || mod.b != u->mod.b) {
+        SDL_SetTextureColorMod(u->texture, mod.r, mod.g, mod.b);
+        ++stateChanges_;
+    }
+    if (mod.a != u->mod.a) {
+        SDL_SetTextureAlphaMod(u->texture, mod.a);
+        ++stateChanges_;
+    }
+    u->mod = mod;
+    if (blend != u->blend) {
+        SDL_SetTextureBlendMode(u->texture, blend);
+        u->blend = blend;
+        ++stateChanges_;
+    }
+}
+
+void SdlRenderer::setDrawColor(SDL_Color color) {
+    if (sameColour(color, drawColor_)) return;
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    drawColor_ = color;
+    ++stateChanges_;
+}
+
+bool SdlRenderer::copyAxisAligned(UploadedTexture* slot, SDL_BlendMode blend, const AffineTransform& m, const QuadDraw& q) {
     const Rect& r = q.textureRect;
     const SDL_Rect src{int(std::lround(r.getMinX())), int(std::lround(r.getMinY())),
                        int(std::lround(r.getMaxX())) - int(std::lround(r.getMinX())),
                        int(std::lround(r.getMaxY())) - int(std::lround(r.getMinY()))};
     if (src.w <= 0 || src.h <= 0) return false;
-    const SDL_FPoint a = toOutput(m, q.origin), b = toOutput(m, q.origin + Vec2(q.size.width, q.size.height));
-    const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    // A negative scale mirrors the picture as a flip would; both together cancel.
-    const bool mirrorX = (m.a < 0) != q.flipX, mirrorY = (m.d < 0) != q.flipY;
-    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    // Where the texture area's top-left corner and its two edges from it land on screen.
+    const float x0 = q.origin.x, y0 = q.origin.y, x1 = x0 + q.size.width, y1 = y0 + q.size.height;
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    TextureCorner tc[4];
+    textureCorners(q, tc);
+    SDL_FPoint at[2][2];
+    for (int i = 0; i < 4; ++i) at[tc[i].x][tc[i].y] = toOutput(m, corners[i]);
+    const SDL_FPoint o = at[0][0];
+    const float exX = at[1][0].x - o.x, exY = at[1][0].y - o.y;  // the texture's x edge
+    const float eyX = at[0][1].x - o.x, eyY = at[0][1].y - o.y;  // the texture's y edge
+    SDL_FRect dst;
+    SDL_FPoint centre{0, 0};
+    double angle = 0;
+    int flip = 0;
+    if (std::fabs(exY) <= std::fabs(exX)) {
+        // Not turned: mirrored across or upside down at most.
+        const SDL_FPoint a = toOutput(m, q.origin), b = toOutput(m, q.origin + Vec2(q.size.width, q.size.height));
+        dst = SDL_FRect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        flip = (exX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (eyY < 0 ? SDL_FLIP_VERTICAL : 0);
+    } else {
+        // Turned a quarter: SDL lays the area (flipped first) into a box of its own
+        // proportions and turns the box clockwise about a centre. A quarter clockwise takes
+        // the texture's y edge to the left, three quarters to the right; otherwise it must
+        // be flipped as well.
+        angle = exY > 0 ? 90 : 270;
+        flip = (angle == 90 ? eyX > 0 : eyX < 0) ? SDL_FLIP_VERTICAL : 0;
+        // SDL rounds a box and a centre that fall between pixels either way, so both are
+        // chosen whole: the box at the result's corner (or a pixel below it) and the centre
+        // that turns it onto the result.
+        const long tx = std::lround(std::min({at[0][0].x, at[1][0].x, at[0][1].x, at[1][1].x}));
+        const long ty = std::lround(std::min({at[0][0].y, at[1][0].y, at[0][1].y, at[1][1].y}));
+        const long w = std::lround(std::fabs(exY)), h = std::lround(std::fabs(eyX));
+        long dx = tx, dy = ty, cx = 0, cy = 0;
+        if (angle == 90) {
+            if ((tx + ty + dy - dx + h) % 2 != 0) dy += 1;
+            cy = (tx + ty + dy - dx + h) / 2;
+            cx = cy - ty + dx;
+        } else {
+            if ((tx + ty + w + dx - dy) % 2 != 0) dy += 1;
+            cx = (tx + ty + w + dx - dy) / 2;
+            cy = cx - tx + dy;
+        }
+        dst = SDL_FRect{float(dx), float(dy), float(w), float(h)};
+        centre = SDL_FPoint{float(cx - dx), float(cy - dy)};
+    }
     flush();
-    SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
-    SDL_SetTextureAlphaMod(texture, q.opacity);
-    SDL_SetTextureBlendMode(texture, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
-    // Geometry takes its colour from the vertices; leave the texture neutral for it.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    setTextureState(slot, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity}, blend);
+    SDL_RenderCopyExF(renderer_, slot->texture, &src, &dst, angle,
+                      angle == 0 ? nullptr : &centre, SDL_RendererFlip(flip));
     ++drawCalls_;
     return true;
 }
 
-void SdlRenderer::pushQuad(SDL_Texture* texture, bool additive, const AffineTransform& m, const Vec2 corners[4],
+void SdlRenderer::pushQuad(UploadedTexture* slot, SDL_BlendMode blend, const AffineTransform& m, const Vec2 corners[4],
                            const SDL_FPoint uv[4], SDL_Color color) {
-    if (texture != batchTexture_ || additive != batchAdditive_) {
+    if (slot != batchSlot_ || blend != batchBlend_) {
         flush();
-        batchTexture_ = texture;
-        batchAdditive_ = additive;
+        batchSlot_ = slot;
+        batchBlend_ = blend;
     }
     SDL_FPoint out[4];
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -211,31 +322,22 @@ void SdlRenderer::pushQuad(SDL_Texture* texture, bool additive, const AffineTran
             const float s = float(i) / float(nx), t = float(j) / float(ny);
             vertices_.push_back(SDL_Vertex{lerp(out, s, t), color, lerp(uv, s, t)});
         }
-    // SDL's software renderer turns any two triangles that make an axis-aligned rectangle
-    // back into a plain copy, and that copy ignores a quarter turn of the picture inside
-    // it. A quad that is axis-aligned on screen while its picture is turned (a 90 or 270
-    // degree rotation, or a frame stored turned) is therefore cut into four triangles
-    // around its centre, which no pair of makes a rectangle.
-    const bool fan = software_ && texture && pictureTurnedOnScreen(out, uv);
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             const int bl = base + j * (nx + 1) + i, br = bl + 1, tl = bl + nx + 1, tr = tl + 1;
-            if (!fan) {
-                for (int k : {bl, br, tr, bl, tr, tl}) indices_.push_back(k);
-                continue;
-            }
-            const float s = (float(i) + 0.5f) / float(nx), t = (float(j) + 0.5f) / float(ny);
-            const int centre = int(vertices_.size());
-            vertices_.push_back(SDL_Vertex{lerp(out, s, t), color, lerp(uv, s, t)});
-            for (int k : {bl, br, centre, br, tr, centre, tr, tl, centre, tl, bl, centre}) indices_.push_back(k);
+            for (int k : {bl, br, tr, bl, tr, tl}) indices_.push_back(k);
         }
 }
 
 void SdlRenderer::flush() {
     if (!indices_.empty()) {
-        if (batchTexture_)
-            SDL_SetTextureBlendMode(batchTexture_, batchAdditive_ ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+        SDL_Texture* texture = nullptr;
+        if (batchSlot_) {
+            // Geometry takes its colour from the vertices: the texture stays neutral for it.
+            setTextureState(batchSlot_, SDL_Color{255, 255, 255, 255}, batchBlend_);
+            texture = batchSlot_->texture;
+        }
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size()));
         ++drawCalls_;
     }
@@ -248,36 +350,29 @@ void SdlRenderer::drawQuad(const AffineTransform& transform, const QuadDraw& q) 
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
     if (tw <= 0 || th <= 0) return;
-    SDL_Texture* texture = textureFor(q.texture);
-    if (!texture) return;
+    UploadedTexture* slot = uploaded(q.texture);
+    if (!slot) return;
     if (!begun_) beginFrame();
-    if (software_ && !q.rotated && upright(transform) && copyUpright(texture, transform, q)) return;
+    // A picture with no see-through pixel, drawn whole over what lies below, needs no blending.
+    SDL_BlendMode blend = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (!q.additive && q.opacity == 255 && slot->opaque) {
+        blend = SDL_BLENDMODE_NONE;
+        ++unblendedDraws_;
+    }
+    // On the software renderer a quad that stays upright on screen is copied, which is
+    // exact to the pixel whichever way the picture is turned or mirrored.
+    if (software_ && (upright(transform) || quarterTurned(transform)) && copyAxisAligned(slot, blend, transform, q))
+        return;
 
     const Rect& r = q.textureRect;
-    const float u0 = r.getMinX() / tw, u1 = r.getMaxX() / tw, v0 = r.getMinY() / th, v1 = r.getMaxY() / th;
-    // Texture coordinates of the picture's corners, in the order bottom-left, bottom-right,
-    // top-right, top-left (the order of the node-space corners below).
-    SDL_FPoint bl{u0, v1}, br{u1, v1}, tr{u1, v0}, tl{u0, v0};
-    if (q.rotated) {
-        // Turned a quarter clockwise in the texture: the picture's left edge runs along
-        // the top of the area it covers.
-        bl = {u0, v0};
-        tl = {u1, v0};
-        tr = {u1, v1};
-        br = {u0, v1};
-    }
-    if (q.flipX) {
-        std::swap(bl, br);
-        std::swap(tl, tr);
-    }
-    if (q.flipY) {
-        std::swap(bl, tl);
-        std::swap(br, tr);
-    }
+    const float u[2] = {r.getMinX() / tw, r.getMaxX() / tw}, v[2] = {r.getMinY() / th, r.getMaxY() / th};
+    TextureCorner tc[4];
+    textureCorners(q, tc);
+    SDL_FPoint uv[4];
+    for (int i = 0; i < 4; ++i) uv[i] = SDL_FPoint{u[tc[i].x], v[tc[i].y]};
     const float x0 = q.origin.x, y0 = q.origin.y, x1 = x0 + q.size.width, y1 = y0 + q.size.height;
     const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    const SDL_FPoint uv[4] = {bl, br, tr, tl};
-    pushQuad(texture, q.additive, transform, corners, uv, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity});
+    pushQuad(slot, blend, transform, corners, uv, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity});
 }
 
 void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
@@ -290,7 +385,7 @@ void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& re
                          b = toOutput(transform, Vec2(rect.getMaxX(), rect.getMaxY()));
         const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
         flush();
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, opacity);
+        setDrawColor(SDL_Color{color.r, color.g, color.b, opacity});
         SDL_RenderFillRectF(renderer_, &dst);
         ++drawCalls_;
         return;
@@ -300,7 +395,8 @@ void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& re
                              {rect.getMaxX(), rect.getMaxY()},
                              {rect.getMinX(), rect.getMaxY()}};
     const SDL_FPoint uv[4] = {};
-    pushQuad(nullptr, false, transform, corners, uv, SDL_Color{color.r, color.g, color.b, opacity});
+    // Untextured geometry blends by the renderer's draw mode, which stays BLEND.
+    pushQuad(nullptr, SDL_BLENDMODE_BLEND, transform, corners, uv, SDL_Color{color.r, color.g, color.b, opacity});
 }
 
 }  // namespace engine

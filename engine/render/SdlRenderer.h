@@ -4,11 +4,15 @@
 // bottom-left) is stretched to the renderer's output (y down) here, and nowhere else.
 //
 // A frame begins at the first draw (or at finishFrame when nothing drew): the target is
-// cleared to black then. Consecutive quads of one texture go out as one geometry call.
-// On SDL's software renderer, quads that stay upright (no rotation, maybe mirrored) are
-// copied as rectangles instead, which is exact to the pixel and several times faster
-// there; the rest are cut into pieces, since SDL 2.26's software triangle filler reads
-// past its texture on large triangles.
+// cleared to black then. Consecutive quads of one texture and blend go out as one
+// geometry call. A picture with no see-through pixel drawn at full opacity (not adding its
+// light) is drawn without blending. Texture and draw state (colour, opacity, blend) is set
+// on SDL only when it differs from what was last set.
+// On SDL's software renderer, quads that stay upright on screen (no turn or a quarter
+// turn, maybe mirrored, the picture stored turned or not) are copied as rectangles
+// instead, which is exact to the pixel and several times faster there; the rest are cut
+// into pieces, since SDL 2.26's software triangle filler reads past its texture on large
+// triangles.
 // Textures are uploaded from Texture::image() on first use and kept in the texture's
 // renderer slot; a texture outliving this renderer just forgets its copy (SDL frees a
 // renderer's textures with it), and a texture seen by another renderer is uploaded again.
@@ -23,6 +27,8 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+struct UploadedTexture;
 
 class SdlRenderer : public Renderer {
 public:
@@ -42,6 +48,8 @@ public:
     void pushClip(const AffineTransform& transform, const Rect& rect) override;
     /// Restores the clip that was set before the latest pushClip.
     void popClip() override;
+    /// The design space shown: the whole design size, or the part inside the clip.
+    Rect viewRect() const override;
 
     /// Ends the frame's drawing: clears if nothing drew, sends what is batched. The caller
     /// then presents or reads back.
@@ -54,6 +62,10 @@ public:
     bool isSoftware() const { return software_; }
     /// SDL draw calls sent since construction (the batching shows in it).
     long drawCalls() const { return drawCalls_; }
+    /// Changes of texture or draw state (colour, opacity, blend) sent to SDL since construction.
+    long stateChanges() const { return stateChanges_; }
+    /// Quads drawn without blending since construction (opaque pictures at full opacity).
+    long unblendedDraws() const { return unblendedDraws_; }
 
 private:
     /// Largest side, in output pixels, of one piece of a quad on the software renderer.
@@ -62,8 +74,13 @@ private:
     void beginFrame();
     SDL_Texture* textureFor(Texture* texture);
     SDL_FPoint toOutput(const AffineTransform& transform, const Vec2& p) const;
-    bool copyUpright(SDL_Texture* texture, const AffineTransform& transform, const QuadDraw& quad);
-    void pushQuad(SDL_Texture* texture, bool additive, const AffineTransform& transform, const Vec2 corners[4],
+    // Draw paths. A texture's slot holds its upload and the draw state last set on it.
+    UploadedTexture* uploaded(Texture* texture);
+    void setTextureState(UploadedTexture* slot, SDL_Color mod, SDL_BlendMode blend);
+    void setDrawColor(SDL_Color color);
+    bool copyAxisAligned(UploadedTexture* slot, SDL_BlendMode blend, const AffineTransform& transform,
+                         const QuadDraw& quad);
+    void pushQuad(UploadedTexture* slot, SDL_BlendMode blend, const AffineTransform& transform, const Vec2 corners[4],
                   const SDL_FPoint uv[4], SDL_Color color);
     void flush();
     void applyClip();
@@ -74,11 +91,12 @@ private:
     std::shared_ptr<int> life_;
     bool begun_ = false;
     float scaleX_ = 1, scaleY_ = 1, designHeight_ = 640;
-    SDL_Texture* batchTexture_ = nullptr;
-    bool batchAdditive_ = false;
+    UploadedTexture* batchSlot_ = nullptr;  // null: untextured
+    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    long drawCalls_ = 0;
+    SDL_Color drawColor_{0, 0, 0, 255};
+    long drawCalls_ = 0, stateChanges_ = 0, unblendedDraws_ = 0;
     // Clip rectangles in output pixels, innermost last; an empty top draws nothing at all,
     // since SDL would read an empty rectangle as no clipping.
     std::vector<SDL_Rect> clips_;

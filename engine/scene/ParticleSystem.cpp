@@ -279,6 +279,8 @@ Vec2 ParticleSystem::followOffset(const Particle& p, const AffineTransform& tran
     return linear.inverted().apply(moved);
 }
 
+Rect ParticleSystem::getDrawnBounds() const { return Renderer::kEverywhere; }
+
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) {
     if (particles_.empty()) return;
     Texture* texture = texture_.get();

@@ -262,6 +262,23 @@ TEST_F(ParticleSystemTest, PositionTypesDecideWhatParticlesFollow) {
     }
 }
 
+TEST_F(ParticleSystemTest, FreeParticlesStayDrawnAfterTheirSystemLeavesTheView) {
+    testenv::DrawRecorder recorder;
+    recorder.view = Rect(0, 0, 960, 640);
+    drawInto(recorder);
+    Scene* scene = runScene();
+    ParticleSystem* system = ParticleSystem::createWithDescription(stillPoints(), nullptr);
+    system->setPosition(200, 300);
+    scene->addChild(system);
+    frames(2);
+    ASSERT_GE(system->getParticleCount(), 1);
+    system->setPosition(-5000, 300);
+    recorder.clear();
+    frames(1);
+    ASSERT_FALSE(recorder.solids.empty());
+    EXPECT_EQ(recorder.solids[0].centre(), Vec2(200, 300));
+}
+
 TEST_F(ParticleSystemTest, TheNodesScaleAppliesToItsParticles) {
     testenv::DrawRecorder recorder;
     drawInto(recorder);
