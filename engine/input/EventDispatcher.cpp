@@ -60,12 +60,14 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->registered_ = true;
     listener->order_ = nextOrder_++;
     listeners_.push_back(listener);
+    ++listenersRevision_;
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     auto it = std::find(listeners_.begin(), listeners_.end(), listener);
     if (it == listeners_.end()) return;
     listeners_.erase(it);
+    ++listenersRevision_;
     for (auto& [id, a] : active_) {
         auto c = std::find(a.claimers.begin(), a.claimers.end(), listener);
         if (c != a.claimers.end()) {
@@ -92,18 +94,28 @@ size_t EventDispatcher::listenerCount(const Node* node) const {
     return n;
 }
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(int kind) const {
-    std::unordered_map<const Node*, long> rank;
-    long next = 0;
-    if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, rank, next);
-    std::vector<EventListener*> out;
-    for (EventListener* l : listeners_)
-        if (static_cast<int>(l->getKind()) == kind && rank.count(l->node_)) out.push_back(l);
-    std::stable_sort(out.begin(), out.end(), [&](const EventListener* a, const EventListener* b) {
-        long ra = rank.at(a->node_), rb = rank.at(b->node_);
-        return ra != rb ? ra > rb : a->order_ < b->order_;
-    });
-    return out;
+const std::vector<EventListener*>& EventDispatcher::orderedListeners(int kind) {
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    if (!orderValid_ || orderTreeRevision_ != Node::treeRevision() || orderListenersRevision_ != listenersRevision_ ||
+        orderScene_ != scene) {
+        orderValid_ = true;
+        orderTreeRevision_ = Node::treeRevision();
+        orderListenersRevision_ = listenersRevision_;
+        orderScene_ = scene;
+        ++orderComputations_;
+        std::unordered_map<const Node*, long> rank;
+        long next = 0;
+        if (scene) numberInDrawOrder(scene, rank, next);
+        for (auto& list : ordered_) list.clear();
+        for (EventListener* l : listeners_)
+            if (rank.count(l->node_)) ordered_[static_cast<int>(l->getKind())].push_back(l);
+        for (auto& list : ordered_)
+            std::stable_sort(list.begin(), list.end(), [&](const EventListener* a, const EventListener* b) {
+                long ra = rank.at(a->node_), rb = rank.at(b->node_);
+                return ra != rb ? ra > rb : a->order_ < b->order_;
+            });
+    }
+    return ordered_[kind];
 }
 
 void EventDispatcher::queueTouch(int id, TouchPhase phase, const Vec2& location) {

@@ -13,6 +13,7 @@
 #include "engine/scene/TextureCache.h"
 #include "support/DrawRecorder.h"
 #include "support/EngineFixture.h"
+#include "support/SheetWriter.h"
 #include "support/TestEnvironment.h"
 
 using namespace engine;
@@ -129,6 +130,30 @@ TEST_F(ParticleSystemTest, AMissingOrBrokenDescriptionGivesAnEmptyNodeAndOneWarn
         EXPECT_EQ(warningCountTotal(), 1) << c.file;
         EXPECT_EQ(capture.lines().size(), 1u) << c.file;
     }
+}
+
+TEST_F(ParticleSystemTest, ADescriptionFileIsReadOnceUntilItChanges) {
+    const std::string dir = testenv::makeTempDir("particles");
+    const std::string file = dir + "/dust.plist";
+    auto write = [&](int maxParticles) {
+        testenv::writeText(file, "<plist><dict><key>maxParticles</key><integer>" + std::to_string(maxParticles) +
+                                     "</integer><key>particleLifespan</key><real>1</real></dict></plist>");
+    };
+    write(20);
+    const long before = particleDescriptionFileReads();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ParticleSystem::create(file)->getTotalParticles(), 20);
+    EXPECT_EQ(particleDescriptionFileReads() - before, 1);
+
+    // Written again (a longer file): read again, once.
+    write(300);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ParticleSystem::create(file)->getTotalParticles(), 300);
+    EXPECT_EQ(particleDescriptionFileReads() - before, 2);
+
+    // A bad file warns at every system made from it, as it is read each time.
+    testenv::writeText(file, "<plist><dict><key>duration</key><real>1</real></dict></plist>");
+    resetWarningCounts();
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(ParticleSystem::create(file)->isEmpty());
+    EXPECT_EQ(warningCount(WarningKind::MalformedAsset), 2);
 }
 
 TEST_F(ParticleSystemTest, HeadlessASystemHoldsNoParticlesButStillFinishes) {
