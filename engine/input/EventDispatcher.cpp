@@ -14,13 +14,30 @@ namespace engine {
 
 namespace {
 
-// Numbers every node of the tree in draw order; a higher number is further in front.
-void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, long>& out, long& next) {
+// The number of children drawn before the node itself (those with z < 0; children are
+// kept sorted by z).
+size_t childrenBehind(const Node* node) {
     const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], out, next);
-    out[node] = next++;
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i], out, next);
+    return size_t(std::partition_point(children.begin(), children.end(),
+                                       [](const Node* c) { return c->getLocalZOrder() < 0; }) -
+                  children.begin());
+}
+
+// Where node is drawn among the nodes of root's tree, as a path compared lexicographically
+// (a later path is further in front): at each level the slot of the branch taken (the
+// parent's own drawing takes the slot after the children behind it), then the node's own
+// slot among its children. Empty when node is not in root's tree.
+std::vector<size_t> drawOrderPath(const Node* node, const Node* root) {
+    std::vector<size_t> path{childrenBehind(node)};
+    for (const Node* n = node; n != root; n = n->getParent()) {
+        const Node* parent = n->getParent();
+        if (!parent) return {};
+        const auto& siblings = parent->getChildren();
+        const size_t index = size_t(std::find(siblings.begin(), siblings.end(), n) - siblings.begin());
+        path.push_back(index < childrenBehind(parent) ? index : index + 1);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 // A snapshot of listeners, each retained while the dispatch walks it, so that a listener
@@ -103,16 +120,20 @@ const std::vector<EventListener*>& EventDispatcher::orderedListeners(int kind) {
         orderListenersRevision_ = listenersRevision_;
         orderScene_ = scene;
         ++orderComputations_;
-        std::unordered_map<const Node*, long> rank;
-        long next = 0;
-        if (scene) numberInDrawOrder(scene, rank, next);
+        // Only the listeners' own nodes are placed, not the whole tree.
+        std::unordered_map<const Node*, std::vector<size_t>> place;
         for (auto& list : ordered_) list.clear();
-        for (EventListener* l : listeners_)
-            if (rank.count(l->node_)) ordered_[static_cast<int>(l->getKind())].push_back(l);
+        for (EventListener* l : listeners_) {
+            auto it = place.find(l->node_);
+            if (it == place.end()) it = place.emplace(l->node_, scene ? drawOrderPath(l->node_, scene)
+                                                                      : std::vector<size_t>()).first;
+            if (!it->second.empty()) ordered_[static_cast<int>(l->getKind())].push_back(l);
+        }
         for (auto& list : ordered_)
             std::stable_sort(list.begin(), list.end(), [&](const EventListener* a, const EventListener* b) {
-                long ra = rank.at(a->node_), rb = rank.at(b->node_);
-                return ra != rb ? ra > rb : a->order_ < b->order_;
+                const auto& pa = place.at(a->node_);
+                const auto& pb = place.at(b->node_);
+                return pa != pb ? pa > pb : a->order_ < b->order_;
             });
     }
     return ordered_[kind];
