@@ -13,11 +13,23 @@ namespace engine {
 // What a texture's renderer slot holds: the uploaded copy and whose it is, and the draw
 // state last set on the copy, so that draws change only what differs.
 struct UploadedTexture {
+    // Rows of the picture that are wholly see-through, wholly opaque, or neither.
+    enum class Rows : uint8_t { Clear, Opaque, Mixed };
+    struct RowBand {
+        int top, bottom;  // rows [top, bottom), top row 0
+        Rows kind;
+    };
+
+    UploadedTexture(std::weak_ptr<int> owner_, SDL_Texture* texture_) : owner(std::move(owner_)), texture(texture_) {}
+
     std::weak_ptr<int> owner;
     SDL_Texture* texture = nullptr;  // null: the upload failed, and is not tried again
-    bool opaque = false;             // every pixel fully opaque
+    int width = 0, height = 0;
+    bool opaque = false;            // every pixel fully opaque
+    std::vector<RowBand> rowBands;  // a large picture's bands of rows, when it has more than one
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_Color mod{255, 255, 255, 255};
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
 };
 
 namespace {
@@ -29,14 +41,36 @@ void freeUploaded(void* data) {
     delete u;
 }
 
-// True when every pixel of image is fully opaque (alpha is the fourth byte in either order).
-bool everyPixelOpaque(const Image& image) {
-    const uint8_t* p = image.rgba.data();
-    const uint8_t* end = p + image.rgba.size();
-    for (p += 3; p < end; p += 4)
-        if (*p != 255) return false;
-    return !image.rgba.empty();
+// Pictures at least this wide, and at most this large, have their rows sorted into bands:
+// the backgrounds, whose sky is often wholly see-through and whose ground wholly opaque.
+constexpr int kRowBandMinWidth = 256;
+constexpr size_t kRowBandMaxPixels = size_t(2048) * 1024;
+
+// Notes what the picture's alpha allows a draw to skip: blending, when every pixel is
+// opaque; rows, for a large picture with bands of see-through or opaque rows. Alpha is
+// the fourth byte of a pixel in either byte order.
+void noteAlpha(UploadedTexture& u, const Image& image) {
+    using Rows = UploadedTexture::Rows;
+    u.width = image.width;
+    u.height = image.height;
+    const size_t w = size_t(image.width);
+    const uint8_t* alpha = image.rgba.data() + 3;
+    u.opaque = !image.rgba.empty();
+    for (size_t i = 0; i < image.rgba.size() / 4 && u.opaque; ++i) u.opaque = alpha[i * 4] == 255;
+    u.rowBands.clear();
+    if (u.opaque || image.width < kRowBandMinWidth || w * size_t(image.height) > kRowBandMaxPixels) return;
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* row = alpha + size_t(y) * w * 4;
+        Rows kind = row[0] == 0 ? Rows::Clear : row[0] == 255 ? Rows::Opaque : Rows::Mixed;
+        for (size_t x = 1; x < w && kind != Rows::Mixed; ++x)
+            if (row[x * 4] != row[0]) kind = Rows::Mixed;
+        if (!u.rowBands.empty() && u.rowBands.back().kind == kind) u.rowBands.back().bottom = y + 1;
+        else u.rowBands.push_back({y, y + 1, kind});
+    }
+    if (u.rowBands.size() < 2) u.rowBands.clear();
 }
+
+bool whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 
 // The transform keeps rectangles upright on screen: no turn, or a quarter turn either way
 // (mirroring and scaling allowed).
@@ -103,6 +137,14 @@ void SdlRenderer::beginFrame() {
     scaleX_ = design.width > 0 ? float(w) / design.width : 1;
     scaleY_ = design.height > 0 ? float(h) / design.height : 1;
     designHeight_ = design.height;
+    // Cleared before the first thing is sent, unless that is an opaque picture covering
+    // the whole target.
+    clearPending_ = true;
+}
+
+void SdlRenderer::clearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
     setDrawColor(SDL_Color{0, 0, 0, 255});
     SDL_RenderClear(renderer_);
 }
@@ -110,6 +152,7 @@ void SdlRenderer::beginFrame() {
 void SdlRenderer::finishFrame() {
     if (!begun_) beginFrame();
     flush();
+    clearIfPending();
     // A clip left open by a broken draw must not leak into the next frame.
     if (!clips_.empty()) {
         clips_.clear();
@@ -141,6 +184,7 @@ void SdlRenderer::pushClip(const AffineTransform& transform, const Rect& rect) {
         if (SDL_IntersectRect(&clips_.back(), &clip, &inner) == SDL_TRUE) clip = inner;
         else clip = SDL_Rect{0, 0, 0, 0};
     }
+    clearIfPending();
     clips_.push_back(clip);
     applyClip();
 }
@@ -174,7 +218,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
             upload->texture = t;
-            upload->opaque = everyPixelOpaque(image);
+            noteAlpha(*upload, image);
         } else {
             warn(WarningKind::MalformedAsset, "texture %s (%dx%d) cannot be uploaded: %s", texture->getKey().c_str(),
                  image.width, image.height, SDL_GetError());
@@ -185,6 +229,14 @@ SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
     // The renderer has its copy; a file texture can decode again if another renderer asks.
     if (upload->texture) texture->dropPixels();
     return upload->texture;
+}
+
+bool SdlRenderer::coversOutput(const AffineTransform& m, const Rect& rect) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const SDL_FPoint a = toOutput(m, rect.origin), b = toOutput(m, Vec2(rect.getMaxX(), rect.getMaxY()));
+    return std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= float(w) &&
+           std::max(a.y, b.y) >= float(h);
 }
 
 SDL_FPoint SdlRenderer::toOutput(const AffineTransform& m, const Vec2& p) const {
@@ -205,7 +257,12 @@ UploadedTexture* SdlRenderer::uploaded(Texture* texture) {
     return static_cast<UploadedTexture*>(texture->rendererData());
 }
 
-void SdlRenderer::setTextureState(UploadedTexture* u, SDL_Color mod, SDL_BlendMode blend) {
+void SdlRenderer::setTextureState(UploadedTexture* u, SDL_Color mod, SDL_BlendMode blend, SDL_ScaleMode scale) {
+    if (scale != u->scale) {
+        SDL_SetTextureScaleMode(u->texture, scale);
+        u->scale = scale;
+        ++stateChanges_;
+    }
     if (mod.r != u->mod.r || mod.g != u->mod.g || mod.b != u->mod.b) {
         SDL_SetTextureColorMod(u->texture, mod.r, mod.g, mod.b);
         ++stateChanges_;
@@ -281,19 +338,21 @@ bool SdlRenderer::copyAxisAligned(UploadedTexture* slot, SDL_BlendMode blend, co
         centre = SDL_FPoint{float(cx - dx), float(cy - dy)};
     }
     flush();
-    setTextureState(slot, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity}, blend);
+    clearIfPending();
+    setTextureState(slot, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity}, blend, SDL_ScaleModeLinear);
     SDL_RenderCopyExF(renderer_, slot->texture, &src, &dst, angle,
                       angle == 0 ? nullptr : &centre, SDL_RendererFlip(flip));
     ++drawCalls_;
     return true;
 }
 
-void SdlRenderer::pushQuad(UploadedTexture* slot, SDL_BlendMode blend, const AffineTransform& m, const Vec2 corners[4],
-                           const SDL_FPoint uv[4], SDL_Color color) {
-    if (slot != batchSlot_ || blend != batchBlend_) {
+void SdlRenderer::pushQuad(UploadedTexture* slot, SDL_BlendMode blend, SDL_ScaleMode scale, const AffineTransform& m,
+                           const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color) {
+    if (slot != batchSlot_ || blend != batchBlend_ || scale != batchScale_) {
         flush();
         batchSlot_ = slot;
         batchBlend_ = blend;
+        batchScale_ = scale;
     }
     SDL_FPoint out[4];
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -334,9 +393,10 @@ void SdlRenderer::flush() {
         SDL_Texture* texture = nullptr;
         if (batchSlot_) {
             // Geometry takes its colour from the vertices: the texture stays neutral for it.
-            setTextureState(batchSlot_, SDL_Color{255, 255, 255, 255}, batchBlend_);
+            setTextureState(batchSlot_, SDL_Color{255, 255, 255, 255}, batchBlend_, batchScale_);
             texture = batchSlot_->texture;
         }
+        clearIfPending();
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size()));
         ++drawCalls_;
@@ -353,17 +413,92 @@ void SdlRenderer::drawQuad(const AffineTransform& transform, const QuadDraw& q) 
     UploadedTexture* slot = uploaded(q.texture);
     if (!slot) return;
     if (!begun_) beginFrame();
+    if (drawInRowBands(slot, transform, q)) return;
     // A picture with no see-through pixel, drawn whole over what lies below, needs no blending.
-    SDL_BlendMode blend = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (!q.additive && q.opacity == 255 && slot->opaque) {
-        blend = SDL_BLENDMODE_NONE;
+    const bool unblended = !q.additive && q.opacity == 255 && slot->opaque;
+    drawPicture(slot, transform, q,
+                q.additive ? SDL_BLENDMODE_ADD : unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::drawInRowBands(UploadedTexture* slot, const AffineTransform& m, const QuadDraw& q) {
+    using Rows = UploadedTexture::Rows;
+    const Rect& r = q.textureRect;
+    // Whole rows of the picture, neither turned nor upside down, blended normally.
+    if (slot->rowBands.empty() || q.rotated || q.flipY || q.additive) return false;
+    if (std::fabs(r.getMinX()) > 1e-3f || std::fabs(r.getMaxX() - float(slot->width)) > 1e-3f) return false;
+    if (!whole(r.getMinY()) || !whole(r.getMaxY())) return false;
+    const int r0 = int(std::lround(r.getMinY())), r1 = int(std::lround(r.getMaxY()));
+    if (r0 < 0 || r1 > slot->height || r1 <= r0) return false;
+    // The software renderer copies a picture drawn 1:1 on whole rows without filtering, so
+    // its bands are exact there; scaled or between rows it is drawn whole. Filtering
+    // elsewhere mixes a row with its neighbours, so a band's rows next to another kind of
+    // band count as mixed.
+    bool narrow = true;
+    if (software_) {
+        if (!upright(m)) return false;
+        const SDL_FPoint a = toOutput(m, q.origin), b = toOutput(m, q.origin + Vec2(q.size.width, q.size.height));
+        if (std::fabs(std::fabs(b.x - a.x) - r.size.width) > 1e-3f ||
+            std::fabs(std::fabs(b.y - a.y) - r.size.height) > 1e-3f || !whole(a.y))
+            return false;
+        narrow = false;
+    }
+    struct Segment {
+        int top, bottom;
+        Rows kind;
+    };
+    std::vector<Segment> segments;
+    auto add = [&](int top, int bottom, Rows kind) {
+        top = std::max(top, r0);
+        bottom = std::min(bottom, r1);
+        if (bottom <= top) return;
+        if (!segments.empty() && segments.back().kind == kind) segments.back().bottom = bottom;
+        else segments.push_back({top, bottom, kind});
+    };
+    for (const auto& band : slot->rowBands) {
+        if (band.bottom <= r0 || band.top >= r1) continue;
+        int top = band.top, bottom = band.bottom;
+        if (narrow && band.kind != Rows::Mixed) {
+            top += band.top > 0 ? 1 : 0;
+            bottom -= band.bottom < slot->height ? 1 : 0;
+        }
+        if (bottom <= top) {
+            add(band.top, band.bottom, Rows::Mixed);
+            continue;
+        }
+        add(band.top, top, Rows::Mixed);
+        add(top, bottom, band.kind);
+        add(bottom, band.bottom, Rows::Mixed);
+    }
+    // Texture rows run down from the quad's top edge.
+    const float rowHeight = q.size.height / float(r1 - r0), topY = q.origin.y + q.size.height;
+    for (const Segment& seg : segments) {
+        if (seg.kind == Rows::Clear) continue;
+        QuadDraw part = q;
+        part.textureRect = Rect(r.getMinX(), float(seg.top), r.size.width, float(seg.bottom - seg.top));
+        const float partTop = topY - float(seg.top - r0) * rowHeight, partBottom = topY - float(seg.bottom - r0) * rowHeight;
+        part.origin = Vec2(q.origin.x, partBottom);
+        part.size = Size(q.size.width, partTop - partBottom);
+        const bool unblended = seg.kind == Rows::Opaque && q.opacity == 255;
+        drawPicture(slot, m, part, unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    return true;
+}
+
+void SdlRenderer::drawPicture(UploadedTexture* slot, const AffineTransform& transform, const QuadDraw& q,
+                              SDL_BlendMode blend) {
+    if (blend == SDL_BLENDMODE_NONE) {
         ++unblendedDraws_;
+        // The frame's first picture, opaque and over the whole target, hides the clear.
+        if (clearPending_ && vertices_.empty() && clips_.empty() && upright(transform) &&
+            coversOutput(transform, Rect(q.origin, q.size)))
+            clearPending_ = false;
     }
     // On the software renderer a quad that stays upright on screen is copied, which is
     // exact to the pixel whichever way the picture is turned or mirrored.
     if (software_ && (upright(transform) || quarterTurned(transform)) && copyAxisAligned(slot, blend, transform, q))
         return;
 
+    const float tw = float(slot->width), th = float(slot->height);
     const Rect& r = q.textureRect;
     const float u[2] = {r.getMinX() / tw, r.getMaxX() / tw}, v[2] = {r.getMinY() / th, r.getMaxY() / th};
     TextureCorner tc[4];
@@ -372,7 +507,17 @@ void SdlRenderer::drawQuad(const AffineTransform& transform, const QuadDraw& q) 
     for (int i = 0; i < 4; ++i) uv[i] = SDL_FPoint{u[tc[i].x], v[tc[i].y]};
     const float x0 = q.origin.x, y0 = q.origin.y, x1 = x0 + q.size.width, y1 = y0 + q.size.height;
     const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    pushQuad(slot, blend, transform, corners, uv, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity});
+    // A whole picture that lands 1:1 on whole pixels samples texel centres only, where
+    // the nearest texel is what filtering gives, and far cheaper on a GL renderer.
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    if (!software_ && !q.rotated && upright(transform) && r.getMinX() == 0 && r.getMinY() == 0 && r.size.width == tw &&
+        r.size.height == th) {
+        const SDL_FPoint a = toOutput(transform, corners[0]), b = toOutput(transform, corners[2]);
+        if (whole(a.x) && whole(a.y) && std::fabs(std::fabs(b.x - a.x) - tw) < 1e-3f &&
+            std::fabs(std::fabs(b.y - a.y) - th) < 1e-3f)
+            scale = SDL_ScaleModeNearest;
+    }
+    pushQuad(slot, blend, scale, transform, corners, uv, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity});
 }
 
 void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
@@ -385,6 +530,7 @@ void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& re
                          b = toOutput(transform, Vec2(rect.getMaxX(), rect.getMaxY()));
         const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
         flush();
+        clearIfPending();
         setDrawColor(SDL_Color{color.r, color.g, color.b, opacity});
         SDL_RenderFillRectF(renderer_, &dst);
         ++drawCalls_;
@@ -396,7 +542,8 @@ void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& re
                              {rect.getMinX(), rect.getMaxY()}};
     const SDL_FPoint uv[4] = {};
     // Untextured geometry blends by the renderer's draw mode, which stays BLEND.
-    pushQuad(nullptr, SDL_BLENDMODE_BLEND, transform, corners, uv, SDL_Color{color.r, color.g, color.b, opacity});
+    pushQuad(nullptr, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear, transform, corners, uv,
+             SDL_Color{color.r, color.g, color.b, opacity});
 }
 
 }  // namespace engine

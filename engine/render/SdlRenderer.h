@@ -4,7 +4,8 @@
 // bottom-left) is stretched to the renderer's output (y down) here, and nowhere else.
 //
 // A frame begins at the first draw (or at finishFrame when nothing drew): the target is
-// cleared to black then. Consecutive quads of one texture and blend go out as one
+// cleared to black before anything is sent to it, unless the first thing is an opaque
+// picture covering all of it. Consecutive quads of one texture and blend go out as one
 // geometry call. A picture with no see-through pixel drawn at full opacity (not adding its
 // light) is drawn without blending. Texture and draw state (colour, opacity, blend) is set
 // on SDL only when it differs from what was last set.
@@ -72,16 +73,21 @@ private:
     static constexpr float kSoftwarePiece = 256;
 
     void beginFrame();
+    void clearIfPending();
+    bool coversOutput(const AffineTransform& transform, const Rect& rect) const;
     SDL_Texture* textureFor(Texture* texture);
     SDL_FPoint toOutput(const AffineTransform& transform, const Vec2& p) const;
     // Draw paths. A texture's slot holds its upload and the draw state last set on it.
     UploadedTexture* uploaded(Texture* texture);
-    void setTextureState(UploadedTexture* slot, SDL_Color mod, SDL_BlendMode blend);
+    void setTextureState(UploadedTexture* slot, SDL_Color mod, SDL_BlendMode blend, SDL_ScaleMode scale);
     void setDrawColor(SDL_Color color);
+    bool drawInRowBands(UploadedTexture* slot, const AffineTransform& transform, const QuadDraw& quad);
+    void drawPicture(UploadedTexture* slot, const AffineTransform& transform, const QuadDraw& quad,
+                     SDL_BlendMode blend);
     bool copyAxisAligned(UploadedTexture* slot, SDL_BlendMode blend, const AffineTransform& transform,
                          const QuadDraw& quad);
-    void pushQuad(UploadedTexture* slot, SDL_BlendMode blend, const AffineTransform& transform, const Vec2 corners[4],
-                  const SDL_FPoint uv[4], SDL_Color color);
+    void pushQuad(UploadedTexture* slot, SDL_BlendMode blend, SDL_ScaleMode scale, const AffineTransform& transform,
+                  const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color);
     void flush();
     void applyClip();
 
@@ -90,9 +96,11 @@ private:
     // Alive exactly as long as renderer_: texture slots hold a weak reference to it.
     std::shared_ptr<int> life_;
     bool begun_ = false;
+    bool clearPending_ = false;
     float scaleX_ = 1, scaleY_ = 1, designHeight_ = 640;
     UploadedTexture* batchSlot_ = nullptr;  // null: untextured
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode batchScale_ = SDL_ScaleModeLinear;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Color drawColor_{0, 0, 0, 255};

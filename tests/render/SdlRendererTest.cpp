@@ -550,3 +550,80 @@ TEST_F(SdlRendererTest, ATileLayerGoesOutAsOneGeometryCallOfTheTilesInView) {
     TextureCache::instance().removeAllTextures();
     AssetLocator::instance().reset();
 }
+
+TEST_F(SdlRendererTest, ABackgroundsSeeThroughOpaqueAndMixedRowsComeOutAsWhenDrawnWhole) {
+    // 300 x 60: rows 0-19 wholly see-through, 20-39 opaque red, 40-59 green at half alpha.
+    Image picture;
+    picture.width = 300;
+    picture.height = 60;
+    picture.rgba.resize(300 * 60 * 4);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x) {
+            uint8_t* p = &picture.rgba[(size_t(y) * 300 + size_t(x)) * 4];
+            const bool red = y >= 20 && y < 40;
+            p[0] = red ? 255 : 0;
+            p[1] = red ? 0 : 255;
+            p[2] = 0;
+            p[3] = y < 20 ? 0 : red ? 255 : (x % 2 ? 128 : 127);
+        }
+    Texture* texture = autoreleased(Texture::createFromImage(picture, "rows"));
+    struct Case {
+        const char* name;
+        float rotation, scale, x;
+        uint8_t opacity;
+    } cases[] = {
+        {"1:1 on whole pixels", 0, 1, 480, 255},        {"1:1 between pixels", 0, 1, 480.4f, 255},
+        {"half transparent", 0, 1, 480, 128},           {"scaled up", 0, 1.5f, 480, 255},
+        {"turned", 30, 1, 480, 255},                    {"mirrored", 0, -1, 480, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setPosition(c.x, 320);
+        s->setRotation(c.rotation);
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        root->addChild(s);
+        Image image = draw();
+        // Well inside each band (node y runs up: the first rows are the top).
+        const struct {
+            float y;
+            Color3B want;
+        } checks[] = {{50, kGround},
+                      {30, blend(Color3B::RED, kGround, c.opacity)},
+                      {10, blend(Color3B::GREEN, kGround, 128 * c.opacity / 255)}};
+        for (const auto& k : checks)
+            for (float x : {40.0f, 150.0f, 260.0f}) {
+                const Color4B got = pixelAt(image, s->convertToWorldSpace(Vec2(x, k.y)));
+                EXPECT_LE(distance(got, k.want), 2) << "node point " << x << "," << k.y << " got " << str(got);
+            }
+        s->removeFromParent();
+    }
+}
+
+TEST_F(SdlRendererTest, TheFrameIsClearedUnlessItsFirstPictureHidesAllOfIt) {
+    Image red = rendertest::quarters(960, 640);
+    for (size_t i = 0; i < red.rgba.size(); i += 4) red.rgba[i] = 255, red.rgba[i + 1] = red.rgba[i + 2] = 0;
+    Texture* full = autoreleased(Texture::createFromImage(red, "full"));
+    root->removeAllChildren();  // no ground: what is not drawn must come out black
+    Sprite* s = Sprite::createWithTexture(full);
+    s->setPosition(480, 320);
+    root->addChild(s);
+    EXPECT_LE(distance(pixelAt(draw(), Vec2(5, 5)), Color3B::RED), 0);
+    struct Case {
+        const char* name;
+        Vec2 at;
+        uint8_t opacity;
+        Color3B corner;  // at (5, 5)
+    } cases[] = {
+        {"moved off a corner", {500, 340}, 255, Color3B::BLACK},
+        {"half transparent", {480, 320}, 128, blend(Color3B::RED, Color3B::BLACK, 128)},
+        {"covering again", {480, 320}, 255, Color3B::RED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->setPosition(c.at);
+        s->setOpacity(c.opacity);
+        EXPECT_LE(distance(pixelAt(draw(), Vec2(5, 5)), c.corner), 1);
+    }
+}
