@@ -2,7 +2,7 @@
 // see-through), drawn by the software canvas and by the accelerated path. Each iteration
 // is one frame: the tree's visit, the geometry, and for the accelerated path a one-pixel
 // read-back so the GPU work is finished inside the timing, then the present. The counter
-// median_ms is the median frame; the target is under 8 ms on the accelerated path, half
+// median_ms is the median frame; the target is under 3 ms on the accelerated path, a fifth of
 // the 60 Hz budget. The accelerated path uses SDL_VIDEODRIVER (offscreen, that is GL via
 // EGL, when unset) and is skipped when no accelerated renderer exists.
 #include <benchmark/benchmark.h>

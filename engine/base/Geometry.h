@@ -63,6 +63,8 @@ struct Rect {
         return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
                  r.getMaxY() < getMinY());
     }
+    /// The smallest rectangle holding both (sizes taken as not negative).
+    Rect unionWithRect(const Rect& r) const;
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
     static const Rect ZERO;
 };

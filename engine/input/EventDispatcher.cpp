@@ -14,13 +14,30 @@ namespace engine {
 
 namespace {
 
-// Numbers every node of the tree in draw order; a higher number is further in front.
-void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, long>& out, long& next) {
+// The number of children drawn before the node itself (those with z < 0; children are
+// kept sorted by z).
+size_t childrenBehind(const Node* node) {
     const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], out, next);
-    out[node] = next++;
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i], out, next);
+    return size_t(std::partition_point(children.begin(), children.end(),
+                                       [](const Node* c) { return c->getLocalZOrder() < 0; }) -
+                  children.begin());
+}
+
+// Where node is drawn among the nodes of root's tree, as a path compared lexicographically
+// (a later path is further in front): at each level the slot of the branch taken (the
+// parent's own drawing takes the slot after the children behind it), then the node's own
+// slot among its children. Empty when node is not in root's tree.
+std::vector<size_t> drawOrderPath(const Node* node, const Node* root) {
+    std::vector<size_t> path{childrenBehind(node)};
+    for (const Node* n = node; n != root; n = n->getParent()) {
+        const Node* parent = n->getParent();
+        if (!parent) return {};
+        const auto& siblings = parent->getChildren();
+        const size_t index = size_t(std::find(siblings.begin(), siblings.end(), n) - siblings.begin());
+        path.push_back(index < childrenBehind(parent) ? index : index + 1);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 // A snapshot of listeners, each retained while the dispatch walks it, so that a listener
@@ -60,12 +77,14 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->registered_ = true;
     listener->order_ = nextOrder_++;
     listeners_.push_back(listener);
+    ++listenersRevision_;
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     auto it = std::find(listeners_.begin(), listeners_.end(), listener);
     if (it == listeners_.end()) return;
     listeners_.erase(it);
+    ++listenersRevision_;
     for (auto& [id, a] : active_) {
         auto c = std::find(a.claimers.begin(), a.claimers.end(), listener);
         if (c != a.claimers.end()) {
@@ -92,18 +111,32 @@ size_t EventDispatcher::listenerCount(const Node* node) const {
     return n;
 }
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(int kind) const {
-    std::unordered_map<const Node*, long> rank;
-    long next = 0;
-    if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, rank, next);
-    std::vector<EventListener*> out;
-    for (EventListener* l : listeners_)
-        if (static_cast<int>(l->getKind()) == kind && rank.count(l->node_)) out.push_back(l);
-    std::stable_sort(out.begin(), out.end(), [&](const EventListener* a, const EventListener* b) {
-        long ra = rank.at(a->node_), rb = rank.at(b->node_);
-        return ra != rb ? ra > rb : a->order_ < b->order_;
-    });
-    return out;
+const std::vector<EventListener*>& EventDispatcher::orderedListeners(int kind) {
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    if (!orderValid_ || orderTreeRevision_ != Node::treeRevision() || orderListenersRevision_ != listenersRevision_ ||
+        orderScene_ != scene) {
+        orderValid_ = true;
+        orderTreeRevision_ = Node::treeRevision();
+        orderListenersRevision_ = listenersRevision_;
+        orderScene_ = scene;
+        ++orderComputations_;
+        // Only the listeners' own nodes are placed, not the whole tree.
+        std::unordered_map<const Node*, std::vector<size_t>> place;
+        for (auto& list : ordered_) list.clear();
+        for (EventListener* l : listeners_) {
+            auto it = place.find(l->node_);
+            if (it == place.end()) it = place.emplace(l->node_, scene ? drawOrderPath(l->node_, scene)
+                                                                      : std::vector<size_t>()).first;
+            if (!it->second.empty()) ordered_[static_cast<int>(l->getKind())].push_back(l);
+        }
+        for (auto& list : ordered_)
+            std::stable_sort(list.begin(), list.end(), [&](const EventListener* a, const EventListener* b) {
+                const auto& pa = place.at(a->node_);
+                const auto& pb = place.at(b->node_);
+                return pa != pb ? pa > pb : a->order_ < b->order_;
+            });
+    }
+    return ordered_[kind];
 }
 
 void EventDispatcher::queueTouch(int id, TouchPhase phase, const Vec2& location) {

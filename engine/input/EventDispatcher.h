@@ -12,6 +12,8 @@
 // call. Keys reach every live key listener, front to back, and are never swallowed.
 // A listener added during dispatch misses the current event; one removed gets nothing
 // more; the node of the listener being called is held until the call returns.
+// The order is worked out once and kept until the scene tree, the running scene or the
+// listeners change, so a frame's events do not each number the whole tree.
 #pragma once
 #include <map>
 #include <vector>
@@ -56,6 +58,8 @@ public:
 
     /// Drops every listener and touch (tests).
     void reset();
+    /// Times the listeners' order was worked out since the process began (tests).
+    unsigned long orderComputations() const { return orderComputations_; }
 
 private:
     struct Queued {
@@ -72,13 +76,23 @@ private:
         bool swallowed = false;
     };
 
-    std::vector<EventListener*> orderedListeners(int kind) const;
+    static constexpr int kKinds = 3;
+
+    const std::vector<EventListener*>& orderedListeners(int kind);
     void releaseActive(ActiveTouch& a);
 
     std::vector<EventListener*> listeners_;  // retained, in registration order
     std::vector<Queued> queue_;
     std::map<int, ActiveTouch> active_;
     unsigned long nextOrder_ = 1;
+
+    // The listeners of the running scene front to back, by kind, and what they were worked
+    // out from: a change of any of these works them out again.
+    std::vector<EventListener*> ordered_[kKinds];
+    bool orderValid_ = false;
+    unsigned long orderTreeRevision_ = 0, listenersRevision_ = 0, orderListenersRevision_ = 0;
+    const Node* orderScene_ = nullptr;
+    unsigned long orderComputations_ = 0;
 };
 
 }  // namespace engine

@@ -12,41 +12,112 @@
 namespace engine {
 
 // What a texture's renderer slot holds: the uploaded copy, whose it is and how much of it
-// has been sent.
-struct SdlTextureSlot {
+// has been sent, and the draw state last set on the copy, so that draws change only what
+// differs.
+struct UploadedTexture {
+    // Rows of the picture that are wholly see-through, wholly opaque, or neither.
+    enum class Rows : uint8_t { Clear, Opaque, Mixed };
+    struct RowBand {
+        int top, bottom;  // rows [top, bottom), top row 0
+        Rows kind;
+    };
+
+    UploadedTexture(std::weak_ptr<int> owner_, SDL_Texture* texture_) : owner(std::move(owner_)), texture(texture_) {}
+
     std::weak_ptr<int> owner;
     SDL_Texture* texture = nullptr;  // null once complete: the upload failed, and is not tried again
     int rowsDone = 0;
     bool complete = false;
+    int width = 0, height = 0;
+    bool opaque = false;            // every pixel fully opaque
+    std::vector<RowBand> rowBands;  // a large picture's bands of rows, when it has more than one
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Color mod{255, 255, 255, 255};
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
 };
 
 namespace {
 
 void freeUploaded(void* data) {
-    auto* u = static_cast<SdlTextureSlot*>(data);
+    auto* u = static_cast<UploadedTexture*>(data);
     // A dead owner has taken its textures with it.
     if (u->texture && !u->owner.expired()) SDL_DestroyTexture(u->texture);
     delete u;
 }
 
-bool upright(const AffineTransform& m) { return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f; }
+// Pictures at least this wide, and at most this large, have their rows sorted into bands:
+// the backgrounds, whose sky is often wholly see-through and whose ground wholly opaque.
+constexpr int kRowBandMinWidth = 256;
+constexpr size_t kRowBandMaxPixels = size_t(2048) * 1024;
 
-// True when the quad's bottom edge runs straight across or up the screen while the
-// picture's own bottom edge runs up or across the texture: the picture is turned by a
-// quarter inside a quad that looks like a plain rectangle.
-bool pictureTurnedOnScreen(const SDL_FPoint out[4], const SDL_FPoint uv[4]) {
-    const float ex = out[1].x - out[0].x, ey = out[1].y - out[0].y;  // the quad's bottom edge
-    const float ux = uv[1].x - uv[0].x, uy = uv[1].y - uv[0].y;      // the same edge in the texture
-    const bool screenAxisAligned = std::fabs(ex) < 1e-3f || std::fabs(ey) < 1e-3f;
-    const bool screenAcross = std::fabs(ey) < 1e-3f, textureAcross = std::fabs(uy) < 1e-6f;
-    const bool textureAxisAligned = std::fabs(ux) < 1e-6f || std::fabs(uy) < 1e-6f;
-    return screenAxisAligned && textureAxisAligned && screenAcross != textureAcross;
+// Notes what the picture's alpha allows a draw to skip: blending, when every pixel is
+// opaque; rows, for a large picture with bands of see-through or opaque rows. Alpha is
+// the fourth byte of a pixel in either byte order.
+void noteAlpha(UploadedTexture& u, const Image& image) {
+    using Rows = UploadedTexture::Rows;
+    u.width = image.width;
+    u.height = image.height;
+    const size_t w = size_t(image.width);
+    const uint8_t* alpha = image.rgba.data() + 3;
+    u.opaque = !image.rgba.empty();
+    for (size_t i = 0; i < image.rgba.size() / 4 && u.opaque; ++i) u.opaque = alpha[i * 4] == 255;
+    u.rowBands.clear();
+    if (u.opaque || image.width < kRowBandMinWidth || w * size_t(image.height) > kRowBandMaxPixels) return;
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* row = alpha + size_t(y) * w * 4;
+        Rows kind = row[0] == 0 ? Rows::Clear : row[0] == 255 ? Rows::Opaque : Rows::Mixed;
+        for (size_t x = 1; x < w && kind != Rows::Mixed; ++x)
+            if (row[x * 4] != row[0]) kind = Rows::Mixed;
+        if (!u.rowBands.empty() && u.rowBands.back().kind == kind) u.rowBands.back().bottom = y + 1;
+        else u.rowBands.push_back({y, y + 1, kind});
+    }
+    if (u.rowBands.size() < 2) u.rowBands.clear();
 }
+
+bool whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+
+// The transform keeps rectangles upright on screen: no turn, or a quarter turn either way
+// (mirroring and scaling allowed).
+bool upright(const AffineTransform& m) { return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f; }
+bool quarterTurned(const AffineTransform& m) { return std::fabs(m.a) < 1e-6f && std::fabs(m.d) < 1e-6f; }
+
+// Which corner of its texture area each corner of a quad shows: 0 or 1 along the
+// texture's x and along its y (y down), for the quad's corners bottom-left, bottom-right,
+// top-right and top-left in that order.
+struct TextureCorner {
+    int x, y;
+};
+void textureCorners(const QuadDraw& q, TextureCorner out[4]) {
+    TextureCorner bl{0, 1}, br{1, 1}, tr{1, 0}, tl{0, 0};
+    if (q.rotated) {
+        // Turned a quarter clockwise in the texture: the picture's left edge runs along
+        // the top of the area it covers.
+        bl = {0, 0};
+        tl = {1, 0};
+        tr = {1, 1};
+        br = {0, 1};
+    }
+    if (q.flipX) {
+        std::swap(bl, br);
+        std::swap(tl, tr);
+    }
+    if (q.flipY) {
+        std::swap(bl, tl);
+        std::swap(br, tr);
+    }
+    out[0] = bl;
+    out[1] = br;
+    out[2] = tr;
+    out[3] = tl;
+}
+
+bool sameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), life_(std::make_shared<int>(0)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, drawColor_.r, drawColor_.g, drawColor_.b, drawColor_.a);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -70,13 +141,22 @@ void SdlRenderer::beginFrame() {
     scaleX_ = design.width > 0 ? float(w) / design.width : 1;
     scaleY_ = design.height > 0 ? float(h) / design.height : 1;
     designHeight_ = design.height;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // Cleared before the first thing is sent, unless that is an opaque picture covering
+    // the whole target.
+    clearPending_ = true;
+}
+
+void SdlRenderer::clearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    setDrawColor(SDL_Color{0, 0, 0, 255});
     SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::finishFrame() {
     if (!begun_) beginFrame();
     flush();
+    clearIfPending();
     // A clip left open by a broken draw must not leak into the next frame.
     if (!clips_.empty()) {
         clips_.clear();
@@ -108,6 +188,7 @@ void SdlRenderer::pushClip(const AffineTransform& transform, const Rect& rect) {
         if (SDL_IntersectRect(&clips_.back(), &clip, &inner) == SDL_TRUE) clip = inner;
         else clip = SDL_Rect{0, 0, 0, 0};
     }
+    clearIfPending();
     clips_.push_back(clip);
     applyClip();
 }
@@ -124,24 +205,24 @@ void SdlRenderer::applyClip() {
     else SDL_RenderSetClipRect(renderer_, &clips_.back());
 }
 
-SdlTextureSlot* SdlRenderer::slotOf(const Texture& texture) const {
-    auto* slot = static_cast<SdlTextureSlot*>(texture.rendererData());
+UploadedTexture* SdlRenderer::slotOf(const Texture& texture) const {
+    auto* slot = static_cast<UploadedTexture*>(texture.rendererData());
     return slot && slot->owner.lock() == life_ ? slot : nullptr;
 }
 
 bool SdlRenderer::hasUploaded(const Texture& texture) const {
-    const SdlTextureSlot* slot = slotOf(texture);
+    const UploadedTexture* slot = slotOf(texture);
     return slot && slot->complete;
 }
 
 size_t SdlRenderer::uploadTexture(Texture& texture, size_t budgetBytes) {
-    SdlTextureSlot* slot = slotOf(texture);
+    UploadedTexture* slot = slotOf(texture);
     if (slot && slot->complete) return 0;
     // Pixels come in the renderer's own format (ARGB words), so SDL copies them as they are.
     const Image& image = texture.uploadPixels();  // a picture that fails to decode has warned already
     size_t created = 0;
     if (!slot) {
-        slot = new SdlTextureSlot{life_, nullptr};
+        slot = new UploadedTexture{life_, nullptr};
         texture.setRendererData(slot, freeUploaded);
         if (image.empty()) {
             slot->complete = true;
@@ -158,6 +239,8 @@ size_t SdlRenderer::uploadTexture(Texture& texture, size_t budgetBytes) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         slot->texture = t;
+        // The whole picture is at hand now: what its alpha lets a draw skip is noted once.
+        noteAlpha(*slot, image);
         // Making the copy touches all of its memory on the software renderer, about what
         // sending its pixels costs: it counts against the budget, and only a row goes with it.
         created = size_t(image.width) * size_t(image.height) * 4;
@@ -191,11 +274,19 @@ size_t SdlRenderer::uploadTexture(Texture& texture, size_t budgetBytes) {
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
-    if (SdlTextureSlot* slot = slotOf(*texture); slot && slot->complete) return slot->texture;
+    if (UploadedTexture* slot = slotOf(*texture); slot && slot->complete) return slot->texture;
     // Drawn before its upload was done ahead: the rest goes now, whatever it costs.
     uploadTexture(*texture, SIZE_MAX);
-    SdlTextureSlot* slot = slotOf(*texture);
+    UploadedTexture* slot = slotOf(*texture);
     return slot && slot->complete ? slot->texture : nullptr;
+}
+
+bool SdlRenderer::coversOutput(const AffineTransform& m, const Rect& rect) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const SDL_FPoint a = toOutput(m, rect.origin), b = toOutput(m, Vec2(rect.getMaxX(), rect.getMaxY()));
+    return std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= float(w) &&
+           std::max(a.y, b.y) >= float(h);
 }
 
 SDL_FPoint SdlRenderer::toOutput(const AffineTransform& m, const Vec2& p) const {
@@ -203,35 +294,115 @@ SDL_FPoint SdlRenderer::toOutput(const AffineTransform& m, const Vec2& p) const 
     return SDL_FPoint{d.x * scaleX_, (designHeight_ - d.y) * scaleY_};
 }
 
-bool SdlRenderer::copyUpright(SDL_Texture* texture, const AffineTransform& m, const QuadDraw& q) {
+Rect SdlRenderer::viewRect() const {
+    const Size design = Director::getInstance()->getWinSize();
+    if (clips_.empty() || !begun_) return Rect(0, 0, design.width, design.height);
+    const SDL_Rect& c = clips_.back();
+    return Rect(float(c.x) / scaleX_, designHeight_ - float(c.y + c.h) / scaleY_, float(c.w) / scaleX_,
+                float(c.h) / scaleY_);
+}
+
+UploadedTexture* SdlRenderer::uploaded(Texture* texture) {
+    if (!textureFor(texture)) return nullptr;
+    return static_cast<UploadedTexture*>(texture->rendererData());
+}
+
+void SdlRenderer::setTextureState(UploadedTexture* u, SDL_Color mod, SDL_BlendMode blend, SDL_ScaleMode scale) {
+    if (scale != u->scale) {
+        SDL_SetTextureScaleMode(u->texture, scale);
+        u->scale = scale;
+        ++stateChanges_;
+    }
+    if (mod.r != u->mod.r || mod.g != u->mod.g || mod.b != u->mod.b) {
+        SDL_SetTextureColorMod(u->texture, mod.r, mod.g, mod.b);
+        ++stateChanges_;
+    }
+    if (mod.a != u->mod.a) {
+        SDL_SetTextureAlphaMod(u->texture, mod.a);
+        ++stateChanges_;
+    }
+    u->mod = mod;
+    if (blend != u->blend) {
+        SDL_SetTextureBlendMode(u->texture, blend);
+        u->blend = blend;
+        ++stateChanges_;
+    }
+}
+
+void SdlRenderer::setDrawColor(SDL_Color color) {
+    if (sameColour(color, drawColor_)) return;
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    drawColor_ = color;
+    ++stateChanges_;
+}
+
+bool SdlRenderer::copyAxisAligned(UploadedTexture* slot, SDL_BlendMode blend, const AffineTransform& m, const QuadDraw& q) {
     const Rect& r = q.textureRect;
     const SDL_Rect src{int(std::lround(r.getMinX())), int(std::lround(r.getMinY())),
                        int(std::lround(r.getMaxX())) - int(std::lround(r.getMinX())),
                        int(std::lround(r.getMaxY())) - int(std::lround(r.getMinY()))};
     if (src.w <= 0 || src.h <= 0) return false;
-    const SDL_FPoint a = toOutput(m, q.origin), b = toOutput(m, q.origin + Vec2(q.size.width, q.size.height));
-    const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    // A negative scale mirrors the picture as a flip would; both together cancel.
-    const bool mirrorX = (m.a < 0) != q.flipX, mirrorY = (m.d < 0) != q.flipY;
-    const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    // Where the texture area's top-left corner and its two edges from it land on screen.
+    const float x0 = q.origin.x, y0 = q.origin.y, x1 = x0 + q.size.width, y1 = y0 + q.size.height;
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    TextureCorner tc[4];
+    textureCorners(q, tc);
+    SDL_FPoint at[2][2];
+    for (int i = 0; i < 4; ++i) at[tc[i].x][tc[i].y] = toOutput(m, corners[i]);
+    const SDL_FPoint o = at[0][0];
+    const float exX = at[1][0].x - o.x, exY = at[1][0].y - o.y;  // the texture's x edge
+    const float eyX = at[0][1].x - o.x, eyY = at[0][1].y - o.y;  // the texture's y edge
+    SDL_FRect dst;
+    SDL_FPoint centre{0, 0};
+    double angle = 0;
+    int flip = 0;
+    if (std::fabs(exY) <= std::fabs(exX)) {
+        // Not turned: mirrored across or upside down at most.
+        const SDL_FPoint a = toOutput(m, q.origin), b = toOutput(m, q.origin + Vec2(q.size.width, q.size.height));
+        dst = SDL_FRect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        flip = (exX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (eyY < 0 ? SDL_FLIP_VERTICAL : 0);
+    } else {
+        // Turned a quarter: SDL lays the area (flipped first) into a box of its own
+        // proportions and turns the box clockwise about a centre. A quarter clockwise takes
+        // the texture's y edge to the left, three quarters to the right; otherwise it must
+        // be flipped as well.
+        angle = exY > 0 ? 90 : 270;
+        flip = (angle == 90 ? eyX > 0 : eyX < 0) ? SDL_FLIP_VERTICAL : 0;
+        // SDL rounds a box and a centre that fall between pixels either way, so both are
+        // chosen whole: the box at the result's corner (or a pixel below it) and the centre
+        // that turns it onto the result.
+        const long tx = std::lround(std::min({at[0][0].x, at[1][0].x, at[0][1].x, at[1][1].x}));
+        const long ty = std::lround(std::min({at[0][0].y, at[1][0].y, at[0][1].y, at[1][1].y}));
+        const long w = std::lround(std::fabs(exY)), h = std::lround(std::fabs(eyX));
+        long dx = tx, dy = ty, cx = 0, cy = 0;
+        if (angle == 90) {
+            if ((tx + ty + dy - dx + h) % 2 != 0) dy += 1;
+            cy = (tx + ty + dy - dx + h) / 2;
+            cx = cy - ty + dx;
+        } else {
+            if ((tx + ty + w + dx - dy) % 2 != 0) dy += 1;
+            cx = (tx + ty + w + dx - dy) / 2;
+            cy = cx - tx + dy;
+        }
+        dst = SDL_FRect{float(dx), float(dy), float(w), float(h)};
+        centre = SDL_FPoint{float(cx - dx), float(cy - dy)};
+    }
     flush();
-    SDL_SetTextureColorMod(texture, q.color.r, q.color.g, q.color.b);
-    SDL_SetTextureAlphaMod(texture, q.opacity);
-    SDL_SetTextureBlendMode(texture, q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
-    // Geometry takes its colour from the vertices; leave the texture neutral for it.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    clearIfPending();
+    setTextureState(slot, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity}, blend, SDL_ScaleModeLinear);
+    SDL_RenderCopyExF(renderer_, slot->texture, &src, &dst, angle,
+                      angle == 0 ? nullptr : &centre, SDL_RendererFlip(flip));
     ++drawCalls_;
     return true;
 }
 
-void SdlRenderer::pushQuad(SDL_Texture* texture, bool additive, const AffineTransform& m, const Vec2 corners[4],
-                           const SDL_FPoint uv[4], SDL_Color color) {
-    if (texture != batchTexture_ || additive != batchAdditive_) {
+void SdlRenderer::pushQuad(UploadedTexture* slot, SDL_BlendMode blend, SDL_ScaleMode scale, const AffineTransform& m,
+                           const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color) {
+    if (slot != batchSlot_ || blend != batchBlend_ || scale != batchScale_) {
         flush();
-        batchTexture_ = texture;
-        batchAdditive_ = additive;
+        batchSlot_ = slot;
+        batchBlend_ = blend;
+        batchScale_ = scale;
     }
     SDL_FPoint out[4];
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -260,31 +431,23 @@ void SdlRenderer::pushQuad(SDL_Texture* texture, bool additive, const AffineTran
             const float s = float(i) / float(nx), t = float(j) / float(ny);
             vertices_.push_back(SDL_Vertex{lerp(out, s, t), color, lerp(uv, s, t)});
         }
-    // SDL's software renderer turns any two triangles that make an axis-aligned rectangle
-    // back into a plain copy, and that copy ignores a quarter turn of the picture inside
-    // it. A quad that is axis-aligned on screen while its picture is turned (a 90 or 270
-    // degree rotation, or a frame stored turned) is therefore cut into four triangles
-    // around its centre, which no pair of makes a rectangle.
-    const bool fan = software_ && texture && pictureTurnedOnScreen(out, uv);
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
             const int bl = base + j * (nx + 1) + i, br = bl + 1, tl = bl + nx + 1, tr = tl + 1;
-            if (!fan) {
-                for (int k : {bl, br, tr, bl, tr, tl}) indices_.push_back(k);
-                continue;
-            }
-            const float s = (float(i) + 0.5f) / float(nx), t = (float(j) + 0.5f) / float(ny);
-            const int centre = int(vertices_.size());
-            vertices_.push_back(SDL_Vertex{lerp(out, s, t), color, lerp(uv, s, t)});
-            for (int k : {bl, br, centre, br, tr, centre, tr, tl, centre, tl, bl, centre}) indices_.push_back(k);
+            for (int k : {bl, br, tr, bl, tr, tl}) indices_.push_back(k);
         }
 }
 
 void SdlRenderer::flush() {
     if (!indices_.empty()) {
-        if (batchTexture_)
-            SDL_SetTextureBlendMode(batchTexture_, batchAdditive_ ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+        SDL_Texture* texture = nullptr;
+        if (batchSlot_) {
+            // Geometry takes its colour from the vertices: the texture stays neutral for it.
+            setTextureState(batchSlot_, SDL_Color{255, 255, 255, 255}, batchBlend_, batchScale_);
+            texture = batchSlot_->texture;
+        }
+        clearIfPending();
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
                            int(indices_.size()));
         ++drawCalls_;
     }
@@ -297,36 +460,114 @@ void SdlRenderer::drawQuad(const AffineTransform& transform, const QuadDraw& q) 
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     const float tw = float(q.texture->getPixelsWide()), th = float(q.texture->getPixelsHigh());
     if (tw <= 0 || th <= 0) return;
-    SDL_Texture* texture = textureFor(q.texture);
-    if (!texture) return;
+    UploadedTexture* slot = uploaded(q.texture);
+    if (!slot) return;
     if (!begun_) beginFrame();
-    if (software_ && !q.rotated && upright(transform) && copyUpright(texture, transform, q)) return;
+    if (drawInRowBands(slot, transform, q)) return;
+    // A picture with no see-through pixel, drawn whole over what lies below, needs no blending.
+    const bool unblended = !q.additive && q.opacity == 255 && slot->opaque;
+    drawPicture(slot, transform, q,
+                q.additive ? SDL_BLENDMODE_ADD : unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
 
+bool SdlRenderer::drawInRowBands(UploadedTexture* slot, const AffineTransform& m, const QuadDraw& q) {
+    using Rows = UploadedTexture::Rows;
     const Rect& r = q.textureRect;
-    const float u0 = r.getMinX() / tw, u1 = r.getMaxX() / tw, v0 = r.getMinY() / th, v1 = r.getMaxY() / th;
-    // Texture coordinates of the picture's corners, in the order bottom-left, bottom-right,
-    // top-right, top-left (the order of the node-space corners below).
-    SDL_FPoint bl{u0, v1}, br{u1, v1}, tr{u1, v0}, tl{u0, v0};
-    if (q.rotated) {
-        // Turned a quarter clockwise in the texture: the picture's left edge runs along
-        // the top of the area it covers.
-        bl = {u0, v0};
-        tl = {u1, v0};
-        tr = {u1, v1};
-        br = {u0, v1};
+    // Whole rows of the picture, neither turned nor upside down, blended normally.
+    if (slot->rowBands.empty() || q.rotated || q.flipY || q.additive) return false;
+    if (std::fabs(r.getMinX()) > 1e-3f || std::fabs(r.getMaxX() - float(slot->width)) > 1e-3f) return false;
+    if (!whole(r.getMinY()) || !whole(r.getMaxY())) return false;
+    const int r0 = int(std::lround(r.getMinY())), r1 = int(std::lround(r.getMaxY()));
+    if (r0 < 0 || r1 > slot->height || r1 <= r0) return false;
+    // The software renderer copies a picture drawn 1:1 on whole rows without filtering, so
+    // its bands are exact there; scaled or between rows it is drawn whole. Filtering
+    // elsewhere mixes a row with its neighbours, so a band's rows next to another kind of
+    // band count as mixed.
+    bool narrow = true;
+    if (software_) {
+        if (!upright(m)) return false;
+        const SDL_FPoint a = toOutput(m, q.origin), b = toOutput(m, q.origin + Vec2(q.size.width, q.size.height));
+        if (std::fabs(std::fabs(b.x - a.x) - r.size.width) > 1e-3f ||
+            std::fabs(std::fabs(b.y - a.y) - r.size.height) > 1e-3f || !whole(a.y))
+            return false;
+        narrow = false;
     }
-    if (q.flipX) {
-        std::swap(bl, br);
-        std::swap(tl, tr);
+    struct Segment {
+        int top, bottom;
+        Rows kind;
+    };
+    std::vector<Segment> segments;
+    auto add = [&](int top, int bottom, Rows kind) {
+        top = std::max(top, r0);
+        bottom = std::min(bottom, r1);
+        if (bottom <= top) return;
+        if (!segments.empty() && segments.back().kind == kind) segments.back().bottom = bottom;
+        else segments.push_back({top, bottom, kind});
+    };
+    for (const auto& band : slot->rowBands) {
+        if (band.bottom <= r0 || band.top >= r1) continue;
+        int top = band.top, bottom = band.bottom;
+        if (narrow && band.kind != Rows::Mixed) {
+            top += band.top > 0 ? 1 : 0;
+            bottom -= band.bottom < slot->height ? 1 : 0;
+        }
+        if (bottom <= top) {
+            add(band.top, band.bottom, Rows::Mixed);
+            continue;
+        }
+        add(band.top, top, Rows::Mixed);
+        add(top, bottom, band.kind);
+        add(bottom, band.bottom, Rows::Mixed);
     }
-    if (q.flipY) {
-        std::swap(bl, tl);
-        std::swap(br, tr);
+    // Texture rows run down from the quad's top edge.
+    const float rowHeight = q.size.height / float(r1 - r0), topY = q.origin.y + q.size.height;
+    for (const Segment& seg : segments) {
+        if (seg.kind == Rows::Clear) continue;
+        QuadDraw part = q;
+        part.textureRect = Rect(r.getMinX(), float(seg.top), r.size.width, float(seg.bottom - seg.top));
+        const float partTop = topY - float(seg.top - r0) * rowHeight, partBottom = topY - float(seg.bottom - r0) * rowHeight;
+        part.origin = Vec2(q.origin.x, partBottom);
+        part.size = Size(q.size.width, partTop - partBottom);
+        const bool unblended = seg.kind == Rows::Opaque && q.opacity == 255;
+        drawPicture(slot, m, part, unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
+    return true;
+}
+
+void SdlRenderer::drawPicture(UploadedTexture* slot, const AffineTransform& transform, const QuadDraw& q,
+                              SDL_BlendMode blend) {
+    if (blend == SDL_BLENDMODE_NONE) {
+        ++unblendedDraws_;
+        // The frame's first picture, opaque and over the whole target, hides the clear.
+        if (clearPending_ && vertices_.empty() && clips_.empty() && upright(transform) &&
+            coversOutput(transform, Rect(q.origin, q.size)))
+            clearPending_ = false;
+    }
+    // On the software renderer a quad that stays upright on screen is copied, which is
+    // exact to the pixel whichever way the picture is turned or mirrored.
+    if (software_ && (upright(transform) || quarterTurned(transform)) && copyAxisAligned(slot, blend, transform, q))
+        return;
+
+    const float tw = float(slot->width), th = float(slot->height);
+    const Rect& r = q.textureRect;
+    const float u[2] = {r.getMinX() / tw, r.getMaxX() / tw}, v[2] = {r.getMinY() / th, r.getMaxY() / th};
+    TextureCorner tc[4];
+    textureCorners(q, tc);
+    SDL_FPoint uv[4];
+    for (int i = 0; i < 4; ++i) uv[i] = SDL_FPoint{u[tc[i].x], v[tc[i].y]};
     const float x0 = q.origin.x, y0 = q.origin.y, x1 = x0 + q.size.width, y1 = y0 + q.size.height;
     const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    const SDL_FPoint uv[4] = {bl, br, tr, tl};
-    pushQuad(texture, q.additive, transform, corners, uv, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity});
+    // A whole picture that lands 1:1 on whole pixels samples texel centres only, where
+    // the nearest texel is what filtering gives, and far cheaper on a GL renderer.
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    if (!software_ && !q.rotated && upright(transform) && r.getMinX() == 0 && r.getMinY() == 0 && r.size.width == tw &&
+        r.size.height == th) {
+        const SDL_FPoint a = toOutput(transform, corners[0]), b = toOutput(transform, corners[2]);
+        if (whole(a.x) && whole(a.y) && std::fabs(std::fabs(b.x - a.x) - tw) < 1e-3f &&
+            std::fabs(std::fabs(b.y - a.y) - th) < 1e-3f)
+            scale = SDL_ScaleModeNearest;
+    }
+    pushQuad(slot, blend, scale, transform, corners, uv, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity});
 }
 
 void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
@@ -339,7 +580,8 @@ void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& re
                          b = toOutput(transform, Vec2(rect.getMaxX(), rect.getMaxY()));
         const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
         flush();
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, opacity);
+        clearIfPending();
+        setDrawColor(SDL_Color{color.r, color.g, color.b, opacity});
         SDL_RenderFillRectF(renderer_, &dst);
         ++drawCalls_;
         return;
@@ -349,7 +591,9 @@ void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& re
                              {rect.getMaxX(), rect.getMaxY()},
                              {rect.getMinX(), rect.getMaxY()}};
     const SDL_FPoint uv[4] = {};
-    pushQuad(nullptr, false, transform, corners, uv, SDL_Color{color.r, color.g, color.b, opacity});
+    // Untextured geometry blends by the renderer's draw mode, which stays BLEND.
+    pushQuad(nullptr, SDL_BLENDMODE_BLEND, SDL_ScaleModeLinear, transform, corners, uv,
+             SDL_Color{color.r, color.g, color.b, opacity});
 }
 
 }  // namespace engine

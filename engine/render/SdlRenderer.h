@@ -4,11 +4,16 @@
 // bottom-left) is stretched to the renderer's output (y down) here, and nowhere else.
 //
 // A frame begins at the first draw (or at finishFrame when nothing drew): the target is
-// cleared to black then. Consecutive quads of one texture go out as one geometry call.
-// On SDL's software renderer, quads that stay upright (no rotation, maybe mirrored) are
-// copied as rectangles instead, which is exact to the pixel and several times faster
-// there; the rest are cut into pieces, since SDL 2.26's software triangle filler reads
-// past its texture on large triangles.
+// cleared to black before anything is sent to it, unless the first thing is an opaque
+// picture covering all of it. Consecutive quads of one texture and blend go out as one
+// geometry call. A picture with no see-through pixel drawn at full opacity (not adding its
+// light) is drawn without blending. Texture and draw state (colour, opacity, blend) is set
+// on SDL only when it differs from what was last set.
+// On SDL's software renderer, quads that stay upright on screen (no turn or a quarter
+// turn, maybe mirrored, the picture stored turned or not) are copied as rectangles
+// instead, which is exact to the pixel and several times faster there; the rest are cut
+// into pieces, since SDL 2.26's software triangle filler reads past its texture on large
+// triangles.
 // Textures are uploaded from Texture::uploadPixels(), which hands them over in the
 // renderer's own ARGB format, either ahead in slices of rows (uploadTexture, driven by the
 // texture cache once a frame) or whole when first drawn; the copy is kept in the
@@ -27,7 +32,7 @@
 
 namespace engine {
 
-struct SdlTextureSlot;
+struct UploadedTexture;
 
 class SdlRenderer : public Renderer {
 public:
@@ -52,6 +57,8 @@ public:
     size_t uploadTexture(Texture& texture, size_t budgetBytes) override;
     /// True when texture's SDL copy is whole (or its upload failed for good).
     bool hasUploaded(const Texture& texture) const override;
+    /// The design space shown: the whole design size, or the part inside the clip.
+    Rect viewRect() const override;
 
     /// Ends the frame's drawing: clears if nothing drew, sends what is batched. The caller
     /// then presents or reads back.
@@ -66,18 +73,32 @@ public:
     long drawCalls() const { return drawCalls_; }
     /// Slices of texture pixels sent to SDL since construction.
     long textureUploads() const { return uploads_; }
+    /// Changes of texture or draw state (colour, opacity, blend) sent to SDL since construction.
+    long stateChanges() const { return stateChanges_; }
+    /// Quads drawn without blending since construction (opaque pictures at full opacity).
+    long unblendedDraws() const { return unblendedDraws_; }
 
 private:
     /// Largest side, in output pixels, of one piece of a quad on the software renderer.
     static constexpr float kSoftwarePiece = 256;
 
     void beginFrame();
-    SdlTextureSlot* slotOf(const Texture& texture) const;
+    UploadedTexture* slotOf(const Texture& texture) const;
+    void clearIfPending();
+    bool coversOutput(const AffineTransform& transform, const Rect& rect) const;
     SDL_Texture* textureFor(Texture* texture);
     SDL_FPoint toOutput(const AffineTransform& transform, const Vec2& p) const;
-    bool copyUpright(SDL_Texture* texture, const AffineTransform& transform, const QuadDraw& quad);
-    void pushQuad(SDL_Texture* texture, bool additive, const AffineTransform& transform, const Vec2 corners[4],
-                  const SDL_FPoint uv[4], SDL_Color color);
+    // Draw paths. A texture's slot holds its upload and the draw state last set on it.
+    UploadedTexture* uploaded(Texture* texture);
+    void setTextureState(UploadedTexture* slot, SDL_Color mod, SDL_BlendMode blend, SDL_ScaleMode scale);
+    void setDrawColor(SDL_Color color);
+    bool drawInRowBands(UploadedTexture* slot, const AffineTransform& transform, const QuadDraw& quad);
+    void drawPicture(UploadedTexture* slot, const AffineTransform& transform, const QuadDraw& quad,
+                     SDL_BlendMode blend);
+    bool copyAxisAligned(UploadedTexture* slot, SDL_BlendMode blend, const AffineTransform& transform,
+                         const QuadDraw& quad);
+    void pushQuad(UploadedTexture* slot, SDL_BlendMode blend, SDL_ScaleMode scale, const AffineTransform& transform,
+                  const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color);
     void flush();
     void applyClip();
 
@@ -86,12 +107,15 @@ private:
     // Alive exactly as long as renderer_: texture slots hold a weak reference to it.
     std::shared_ptr<int> life_;
     bool begun_ = false;
+    bool clearPending_ = false;
     float scaleX_ = 1, scaleY_ = 1, designHeight_ = 640;
-    SDL_Texture* batchTexture_ = nullptr;
-    bool batchAdditive_ = false;
+    UploadedTexture* batchSlot_ = nullptr;  // null: untextured
+    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode batchScale_ = SDL_ScaleModeLinear;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    long drawCalls_ = 0;
+    SDL_Color drawColor_{0, 0, 0, 255};
+    long drawCalls_ = 0, stateChanges_ = 0, unblendedDraws_ = 0;
     long uploads_ = 0;
     // Clip rectangles in output pixels, innermost last; an empty top draws nothing at all,
     // since SDL would read an empty rectangle as no clipping.

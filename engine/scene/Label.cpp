@@ -110,6 +110,14 @@ Texture* Label::getTexture() {
     return texture_.get();
 }
 
+Rect Label::getDrawnBounds() const {
+    // Pixels that are out of date are only known once drawn again, so such a label is never skipped.
+    if (textureStale_) return Renderer::kEverywhere;
+    if (!texture_) return Rect();
+    const float w = float(texture_->getPixelsWide()), h = float(texture_->getPixelsHigh());
+    return Rect(0, getContentSize().height - h, w, h);
+}
+
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
     Texture* texture = getTexture();
     if (!texture) return;

@@ -88,6 +88,8 @@ public:
     Texture* getTexture();
     /// Draws the text's texture tinted with the text colour, its top edge on the box's.
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    /// The text's pixels as last drawn; everywhere while they are out of date.
+    Rect getDrawnBounds() const override;
 
 protected:
     Label() = default;

@@ -8,6 +8,7 @@
 #include "engine/core/ActionManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ namespace {
 
 long g_liveNodes = 0;
 unsigned long g_nextArrival = 1;
+unsigned long g_treeRevision = 0;
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 
@@ -64,6 +66,7 @@ Node::~Node() {
     removeAllComponents();
     std::vector<Node*> children;
     children.swap(children_);
+    if (!children.empty()) ++g_treeRevision;
     for (Node* c : children) {
         c->parent_ = nullptr;
         c->release();
@@ -72,6 +75,8 @@ Node::~Node() {
 }
 
 long Node::liveNodeCount() { return g_liveNodes; }
+
+unsigned long Node::treeRevision() { return g_treeRevision; }
 
 bool Node::init() { return true; }
 
@@ -145,6 +150,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int z) {
+    ++g_treeRevision;
     child->localZOrder_ = z;
     child->orderOfArrival_ = g_nextArrival++;
     auto it = std::upper_bound(children_.begin(), children_.end(), child, [](const Node* a, const Node* b) {
@@ -155,6 +161,7 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::setLocalZOrder(int z) {
+    ++g_treeRevision;
     if (!parent_) {
         localZOrder_ = z;
         return;
@@ -183,6 +190,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
         index = static_cast<size_t>(it - children_.begin());
     }
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    ++g_treeRevision;
     child->parent_ = nullptr;
     child->release();
 }
@@ -355,10 +363,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     AffineTransform world = parentTransform * getNodeToParentTransform();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, world);
-    draw(renderer, world);
+    if (renderer.isInView(world, getDrawnBounds())) draw(renderer, world);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
+
+Rect Node::getDrawnBounds() const { return Rect(0, 0, contentSize_.width, contentSize_.height); }
 
 }  // namespace engine

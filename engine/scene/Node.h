@@ -205,9 +205,18 @@ public:
 
     // --- drawing ---
     /// Draws the subtree: children with z < 0, the node, then the rest; hidden subtrees skip.
+    /// The node's own draw is skipped when its drawn bounds lie wholly outside the
+    /// renderer's view; its children are each tested on their own.
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
     /// Draws this node alone with its world transform (the base node draws nothing).
     virtual void draw(Renderer& renderer, const AffineTransform& transform);
+    /// The node-space rectangle that draw() covers (the content box unless a subclass
+    /// draws elsewhere; Renderer::kEverywhere when it cannot say).
+    virtual Rect getDrawnBounds() const;
+
+    /// A count that grows whenever any node's children or z-order change (listener order
+    /// follows it).
+    static unsigned long treeRevision();
 
     /// Number of live nodes (tests look for leaks with it).
     static long liveNodeCount();

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/io/PropertyList.h"
 
 namespace engine {
 
@@ -49,6 +54,20 @@ private:
     const ValueMap& dict_;
     std::string bad_;
 };
+
+// A description read from a file, and the file's size and time when it was read.
+struct CachedDescription {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::shared_ptr<const ParticleDescription> description;
+};
+
+std::unordered_map<std::string, CachedDescription>& descriptionCache() {
+    static std::unordered_map<std::string, CachedDescription> cache;
+    return cache;
+}
+
+long g_descriptionReads = 0;
 
 }  // namespace
 
@@ -120,5 +139,30 @@ bool readParticleDescription(const ValueMap& dict, ParticleDescription& out, std
     out = std::move(d);
     return true;
 }
+
+std::shared_ptr<const ParticleDescription> particleDescriptionFromFile(const std::string& fullPath) {
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(fullPath, sizeError);
+    const auto time = std::filesystem::last_write_time(fullPath, timeError);
+    auto& cache = descriptionCache();
+    auto it = cache.find(fullPath);
+    if (!sizeError && !timeError && it != cache.end() && it->second.size == size && it->second.time == time)
+        return it->second.description;
+    if (it != cache.end()) cache.erase(it);
+
+    ++g_descriptionReads;
+    Value root = readPropertyList(fullPath);
+    if (root.isNull()) return nullptr;  // the reader has said why
+    auto description = std::make_shared<ParticleDescription>();
+    std::string why = "is not a dict";
+    if (root.getType() != Value::Type::Map || !readParticleDescription(root.asValueMap(), *description, why)) {
+        warn(WarningKind::MalformedAsset, "bad particle description %s: it %s", fullPath.c_str(), why.c_str());
+        return nullptr;
+    }
+    if (!sizeError && !timeError) cache[fullPath] = CachedDescription{size, time, description};
+    return description;
+}
+
+long particleDescriptionFileReads() { return g_descriptionReads; }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 // Particle descriptions: the emitter settings a particle system is made from, read from a
 // property-list dict (the ".plist" emitter files; never sprite sheets). Colours are 0..1,
 // angles degrees (0 = right, counter-clockwise), sizes and speeds design pixels and
-// pixels per second. A file is outside input: every number is checked and bounded.
+// pixels per second. A file is outside input: every number is checked and bounded. A file
+// is read once and its description shared by every system made from it.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/base/Color.h"
@@ -45,5 +47,12 @@ struct ParticleDescription {
 /// Reads a description from dict; false with why filled when it is not one (no
 /// maxParticles, a number that is not finite, an unknown emitter type).
 bool readParticleDescription(const ValueMap& dict, ParticleDescription& out, std::string& why);
+
+/// The description in the file at fullPath, read and checked on the first call and kept
+/// while the file keeps its size and time; null with one warning naming the file when it
+/// cannot be read or is not a description (a bad file is read again at the next call).
+std::shared_ptr<const ParticleDescription> particleDescriptionFromFile(const std::string& fullPath);
+/// Times a description file was read and parsed since the process began (tests).
+long particleDescriptionFileReads();
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/io/AssetLocator.h"
-#include "engine/io/PropertyList.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/EmbeddedImage.h"
 #include "engine/scene/Texture.h"
@@ -80,19 +79,12 @@ ParticleSystem* ParticleSystem::create(const std::string& descriptionFile) {
         system->initEmpty();
         return system;
     }
-    Value root = readPropertyList(path);
-    if (root.isNull()) {  // the reader has said why
+    std::shared_ptr<const ParticleDescription> description = particleDescriptionFromFile(path);
+    if (!description) {  // the reader has said why
         system->initEmpty();
         return system;
     }
-    ParticleDescription description;
-    std::string why = "is not a dict";
-    if (root.getType() != Value::Type::Map || !readParticleDescription(root.asValueMap(), description, why)) {
-        warn(WarningKind::MalformedAsset, "bad particle description %s: it %s", path.c_str(), why.c_str());
-        system->initEmpty();
-        return system;
-    }
-    system->initWithDescription(description, loadTexture(description, path));
+    system->initWithDescription(*description, loadTexture(*description, path));
     return system;
 }
 
@@ -280,6 +272,8 @@ Vec2 ParticleSystem::followOffset(const Particle& p, const AffineTransform& tran
     linear.tx = linear.ty = 0;
     return linear.inverted().apply(moved);
 }
+
+Rect ParticleSystem::getDrawnBounds() const { return Renderer::kEverywhere; }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) {
     if (particles_.empty()) return;

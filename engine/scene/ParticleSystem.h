@@ -83,6 +83,8 @@ public:
     void update(float dt) override;
     /// Draws each particle as a textured quad, or a filled square without a texture.
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    /// Everywhere: free particles stay where they were emitted, wherever the node goes.
+    Rect getDrawnBounds() const override;
 
 protected:
     ParticleSystem() = default;

@@ -91,6 +91,16 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
     if (SpriteFrame* f = FrameCache::instance().frame(frameName)) setSpriteFrame(f);
 }
 
+Rect Sprite::getDrawnBounds() const {
+    if (!texture_) return Rect();
+    // An untrimmed frame fills the content box; a trimmed one sits at its offset from the
+    // centre of its original size.
+    const Size content = getContentSize(), drawn = textureRect_.size;
+    const Vec2 offset = frame_ ? frame_->getOffset() : Vec2();
+    return Rect(Vec2((content.width - drawn.width) / 2 + offset.x, (content.height - drawn.height) / 2 + offset.y),
+                drawn);
+}
+
 std::string Sprite::getSpriteFrameName() const { return frame_ ? frame_->getName() : std::string(); }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
@@ -102,13 +112,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     q.textureRect = rotated_ ? Rect(textureRect_.origin, Size(textureRect_.size.height, textureRect_.size.width))
                              : textureRect_;
     q.rotated = rotated_;
-    Size content = getContentSize();
-    // An untrimmed frame fills the content box; a trimmed one sits at its offset from the
-    // centre of its original size.
-    Size drawn = textureRect_.size;
-    Vec2 offset = frame_ ? frame_->getOffset() : Vec2();
-    q.size = drawn;
-    q.origin = Vec2((content.width - drawn.width) / 2 + offset.x, (content.height - drawn.height) / 2 + offset.y);
+    const Rect quad = getDrawnBounds();
+    q.size = quad.size;
+    q.origin = quad.origin;
     q.flipX = flippedX_;
     q.flipY = flippedY_;
     q.color = getColor();

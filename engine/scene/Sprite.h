@@ -59,6 +59,8 @@ public:
     bool isFlippedY() const { return flippedY_; }
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    /// The picture's quad in node space (a trimmed frame's sits at its offset); empty without a picture.
+    Rect getDrawnBounds() const override;
 
 protected:
     Sprite();

@@ -1,6 +1,5 @@
 #include "engine/tilemap/TileLayer.h"
 
-#include "engine/render/Renderer.h"
 #include "engine/scene/TextureCache.h"
 
 namespace engine {
@@ -37,6 +36,8 @@ TileLayer* TileLayer::create(const TileMapInfo& map, const TileLayerInfo& layer)
         }
     }
     l->setContentSize(map.sizeInPixels());
+    l->bounds_ = Rect(Vec2(), l->getContentSize());
+    for (const TileQuad& q : l->quads_) l->bounds_ = l->bounds_.unionWithRect(Rect(q.origin, q.size));
     l->setPosition(layer.offset.x, -layer.offset.y);
     l->setVisible(layer.visible);
     float opacity = layer.opacity < 0 ? 0 : layer.opacity > 1 ? 1 : layer.opacity;
@@ -58,9 +59,10 @@ void TileLayer::draw(Renderer& renderer, const AffineTransform& transform) {
     QuadDraw d;
     d.color = getColor();
     d.opacity = getOpacity();
+    batch_.clear();
     for (const TileQuad& q : quads_) {
         Texture* tex = textures_[size_t(q.tileset)].get();
-        if (!tex) continue;
+        if (!tex || !renderer.isInView(transform, Rect(q.origin, q.size))) continue;
         d.texture = tex;
         d.textureRect = q.textureRect;
         d.size = q.size;
@@ -68,8 +70,9 @@ void TileLayer::draw(Renderer& renderer, const AffineTransform& transform) {
         // Diagonal flips (rotated tiles) are drawn unrotated; the game's maps have none.
         d.flipX = (q.flips & TileFlipHorizontal) != 0;
         d.flipY = (q.flips & TileFlipVertical) != 0;
-        renderer.drawQuad(transform, d);
+        batch_.push_back(d);
     }
+    if (!batch_.empty()) renderer.drawQuads(transform, batch_.data(), batch_.size());
 }
 
 }  // namespace engine

@@ -2,12 +2,14 @@
 // its place in the layer (y up, lower-left corner), its tileset picture and the picture's
 // rectangle. The layer is as large as the map and anchored at its lower-left corner.
 // Pictures are fetched from the texture cache on the first draw, so headless runs that
-// never draw never touch them.
+// never draw never touch them. A draw hands the renderer the cells in view only, in one
+// batch.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Texture.h"
 #include "engine/tilemap/TileMapInfo.h"
@@ -39,8 +41,10 @@ public:
     const std::vector<TileQuad>& getQuads() const { return quads_; }
     /// Asset names of the tileset pictures, by tileset index.
     const std::vector<std::string>& getTilesetImages() const { return images_; }
-    /// Draws every tile from its tileset picture.
+    /// Draws the tiles in the renderer's view from their tileset pictures, as one batch.
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    /// The box of every tile (a tile larger than the grid stands out above its cell).
+    Rect getDrawnBounds() const override { return bounds_; }
 
 protected:
     TileLayer() = default;
@@ -53,6 +57,8 @@ private:
     std::vector<std::string> images_;
     std::vector<RefPtr<Texture>> textures_;  // filled on the first draw
     bool texturesLoaded_ = false;
+    Rect bounds_;
+    std::vector<QuadDraw> batch_;  // the cells in view, kept between draws to reuse its memory
 };
 
 }  // namespace engine

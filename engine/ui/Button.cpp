@@ -39,6 +39,12 @@ const WidgetPicture& Button::shownPicture() const {
     return normal_;
 }
 
+Rect Button::getDrawnBounds() const {
+    const Size content = getContentSize(), size = shownPicture().size();
+    return Rect(0, 0, content.width, content.height)
+        .unionWithRect(Rect((content.width - size.width) / 2, (content.height - size.height) / 2, size.width, size.height));
+}
+
 void Button::draw(Renderer& renderer, const AffineTransform& transform) {
     const WidgetPicture& p = shownPicture();
     const Size content = getContentSize(), size = p.size();

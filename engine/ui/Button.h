@@ -40,6 +40,8 @@ public:
 
     /// Draws the picture of the current state, centred on the content box.
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    /// The content box together with the shown picture, which may be larger.
+    Rect getDrawnBounds() const override;
 
 protected:
     Button() = default;

@@ -79,6 +79,20 @@ void Slider::touchBegan(Touch* touch) { dragTo(touch); }
 
 void Slider::touchMoved(Touch* touch) { dragTo(touch); }
 
+Rect Slider::getDrawnBounds() const {
+    const Size content = getContentSize();
+    Rect bounds = Rect(Vec2::ZERO, bar_.loaded() ? bar_.size() : content)
+                      .unionWithRect(Rect(0, 0, content.width, content.height))
+                      .unionWithRect(progressBox());
+    const WidgetPicture& ball = shownBall();
+    if (ball.loaded()) {
+        const Vec2 cut = getCutPoint();
+        const Size b = ball.size();
+        bounds = bounds.unionWithRect(Rect(cut.x - b.width / 2, cut.y - b.height / 2, b.width, b.height));
+    }
+    return bounds;
+}
+
 void Slider::draw(Renderer& renderer, const AffineTransform& transform) {
     const Color3B color = getColor();
     const uint8_t opacity = getOpacity();

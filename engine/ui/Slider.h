@@ -56,6 +56,8 @@ public:
 
     /// Draws the bar, the progress up to the cut, and the ball.
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    /// The bar together with the ball, which stands out past the bar's ends.
+    Rect getDrawnBounds() const override;
 
 protected:
     Slider() = default;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,67 @@ TEST_F(InputTest, ListenersGoFrontToBackInReverseDrawOrder) {
     oneByOne(onTopOfFront, "top", false, false);
     tap();
     EXPECT_EQ(log, (std::vector<std::string>{"top began", "front began", "behind began", "back began"}));
+}
+
+TEST_F(InputTest, TheOrderIsWorkedOutOncePerFrameAndAgainWhenTheTreeChanges) {
+    Node* back = child(scene, 0);
+    Node* front = child(scene, 0);
+    oneByOne(back, "back", false, false);
+    oneByOne(front, "front", false, false);
+    auto& input = EventDispatcher::instance();
+    // Five taps in one frame, among unrelated nodes: one numbering of the tree.
+    for (int i = 0; i < 40; ++i) child(scene, 0);
+    const unsigned long before = input.orderComputations();
+    for (int id = 0; id < 5; ++id) {
+        input.queueTouch(id, TouchPhase::Began, Vec2(10, 10));
+        input.queueTouch(id, TouchPhase::Ended, Vec2(10, 10));
+    }
+    frames(1);
+    EXPECT_EQ(input.orderComputations() - before, 1u);
+    EXPECT_EQ(log.size(), 10u);
+    EXPECT_EQ(log[0], "front began");
+    // The tree changes between frames, and within a frame from a listener: each next touch
+    // goes in the new order.
+    struct Change {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> order;
+    } changes[] = {
+        {"back brought forward", [&] { back->setLocalZOrder(5); }, {"back began", "front began"}},
+        {"front moved under a new parent in front",
+         [&] {
+             RefPtr<Node> held(front);
+             front->removeFromParentAndCleanup(false);
+             child(scene, 9)->addChild(front);
+         },
+         {"front began", "back began"}},
+        {"a new listener on top", [&] { oneByOne(child(front, 1), "top", false, false); },
+         {"top began", "front began", "back began"}},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        log.clear();
+        input.queueTouch(0, TouchPhase::Began, Vec2(10, 10));
+        frames(1);
+        EXPECT_EQ(log, c.order);
+        input.queueTouch(0, TouchPhase::Ended, Vec2(10, 10));
+        frames(1);
+    }
+    // A listener that reorders the tree while a frame's touches are being dispatched.
+    Node* middle = child(scene, 7);
+    auto* reorder = oneByOne(middle, "middle", false, false);
+    reorder->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("middle began");
+        middle->setLocalZOrder(-1);
+        return false;
+    };
+    log.clear();
+    input.queueTouch(1, TouchPhase::Began, Vec2(10, 10));
+    input.queueTouch(2, TouchPhase::Began, Vec2(10, 10));
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"top began", "front began", "middle began", "back began", "top began",
+                                             "front began", "back began", "middle began"}));
 }
 
 TEST_F(InputTest, ASwallowingClaimStopsTheTouchForEverythingBehindAllAtOnceIncluded) {

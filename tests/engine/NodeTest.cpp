@@ -4,6 +4,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/Texture.h"
+#include "support/DrawRecorder.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -108,3 +111,52 @@ TEST_F(NodeTest, DestructionRemovesComponentsAndFreesTheSubtree) {
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(Node::liveNodeCount(), before);
 }
+
+TEST_F(NodeTest, NodesWhollyOutsideTheViewAreNotDrawnAndEveryOtherNodeIs) {
+    Image pixels;
+    pixels.width = pixels.height = 40;
+    pixels.rgba.assign(40 * 40 * 4, 255);
+    RefPtr<Texture> texture(Texture::createFromImage(pixels, "square"));
+    texture->release();  // the RefPtr holds the only reference
+    struct Case {
+        const char* name;
+        Vec2 at;  // the centre of a 40 x 40 sprite
+        float rotation;
+        Vec2 child;  // where a 40 x 40 child sits in the sprite's space (its centre)
+        bool drawn, childDrawn;
+    };
+    const Case cases[] = {
+        {"in the view", {480, 320}, 0, {20, 20}, true, true},
+        {"left of the view", {-30, 320}, 0, {20, 20}, false, false},
+        {"above the view", {480, 700}, 0, {20, 20}, false, false},
+        {"astride the right edge", {975, 320}, 0, {20, 20}, true, true},
+        {"a corner turned into the view", {-26, 320}, 45, {20, 20}, true, true},
+        {"off the view, its child reaching in", {-60, 320}, 0, {100, 20}, false, true},
+        {"in the view, its child out of it", {40, 320}, 0, {-100, 20}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Node> root = Node::create();
+        Sprite* parent = Sprite::createWithTexture(texture.get());
+        parent->setPosition(c.at);
+        parent->setRotation(c.rotation);
+        parent->setColor(Color3B(1, 0, 0));
+        Sprite* child = Sprite::createWithTexture(texture.get());
+        child->setPosition(c.child);
+        child->setColor(Color3B(2, 0, 0));
+        parent->addChild(child);
+        root->addChild(parent);
+        testenv::DrawRecorder recorder;
+        recorder.view = Rect(0, 0, 960, 640);
+        root->visit(recorder, AffineTransform::IDENTITY);
+        int parents = 0, children = 0;
+        for (const auto& q : recorder.quads) (q.quad.color.r == 1 ? parents : children)++;
+        EXPECT_EQ(parents, c.drawn ? 1 : 0);
+        EXPECT_EQ(children, c.childDrawn ? 1 : 0);
+        // A renderer that does not say what it shows gets everything.
+        testenv::DrawRecorder everything;
+        root->visit(everything, AffineTransform::IDENTITY);
+        EXPECT_EQ(everything.quads.size(), 2u);
+    }
+}
+

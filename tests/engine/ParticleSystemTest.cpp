@@ -13,6 +13,7 @@
 #include "engine/scene/TextureCache.h"
 #include "support/DrawRecorder.h"
 #include "support/EngineFixture.h"
+#include "support/SheetWriter.h"
 #include "support/TestEnvironment.h"
 
 using namespace engine;
@@ -129,6 +130,30 @@ TEST_F(ParticleSystemTest, AMissingOrBrokenDescriptionGivesAnEmptyNodeAndOneWarn
         EXPECT_EQ(warningCountTotal(), 1) << c.file;
         EXPECT_EQ(capture.lines().size(), 1u) << c.file;
     }
+}
+
+TEST_F(ParticleSystemTest, ADescriptionFileIsReadOnceUntilItChanges) {
+    const std::string dir = testenv::makeTempDir("particles");
+    const std::string file = dir + "/dust.plist";
+    auto write = [&](int maxParticles) {
+        testenv::writeText(file, "<plist><dict><key>maxParticles</key><integer>" + std::to_string(maxParticles) +
+                                     "</integer><key>particleLifespan</key><real>1</real></dict></plist>");
+    };
+    write(20);
+    const long before = particleDescriptionFileReads();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ParticleSystem::create(file)->getTotalParticles(), 20);
+    EXPECT_EQ(particleDescriptionFileReads() - before, 1);
+
+    // Written again (a longer file): read again, once.
+    write(300);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ParticleSystem::create(file)->getTotalParticles(), 300);
+    EXPECT_EQ(particleDescriptionFileReads() - before, 2);
+
+    // A bad file warns at every system made from it, as it is read each time.
+    testenv::writeText(file, "<plist><dict><key>duration</key><real>1</real></dict></plist>");
+    resetWarningCounts();
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(ParticleSystem::create(file)->isEmpty());
+    EXPECT_EQ(warningCount(WarningKind::MalformedAsset), 2);
 }
 
 TEST_F(ParticleSystemTest, HeadlessASystemHoldsNoParticlesButStillFinishes) {
@@ -260,6 +285,23 @@ TEST_F(ParticleSystemTest, PositionTypesDecideWhatParticlesFollow) {
         EXPECT_EQ(recorder.solids[0].centre(), c.afterParentMove) << int(c.type);
         parent->removeFromParent();
     }
+}
+
+TEST_F(ParticleSystemTest, FreeParticlesStayDrawnAfterTheirSystemLeavesTheView) {
+    testenv::DrawRecorder recorder;
+    recorder.view = Rect(0, 0, 960, 640);
+    drawInto(recorder);
+    Scene* scene = runScene();
+    ParticleSystem* system = ParticleSystem::createWithDescription(stillPoints(), nullptr);
+    system->setPosition(200, 300);
+    scene->addChild(system);
+    frames(2);
+    ASSERT_GE(system->getParticleCount(), 1);
+    system->setPosition(-5000, 300);
+    recorder.clear();
+    frames(1);
+    ASSERT_FALSE(recorder.solids.empty());
+    EXPECT_EQ(recorder.solids[0].centre(), Vec2(200, 300));
 }
 
 TEST_F(ParticleSystemTest, TheNodesScaleAppliesToItsParticles) {

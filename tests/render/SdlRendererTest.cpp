@@ -4,10 +4,12 @@
 // one texture's quads go out together; textures survive the renderer they were uploaded to.
 //
 // BRIGHTFALL_TEST_GL=1 SDL_VIDEODRIVER=offscreen runs the same checks on the accelerated
-// renderer (Mesa's GL), which ctest leaves out: Mesa's allocations read as leaks under
-// the sanitizers.
+// renderer (Mesa's GL); with BRIGHTFALL_TEST_GL=optional they are skipped where there is
+// none. ctest runs them that way in an entry of their own with the leak checker off, since
+// Mesa's allocations read as leaks under the sanitizers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,11 +18,15 @@
 
 #include "RenderSupport.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/io/AssetLocator.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
+#include "engine/tilemap/TileMap.h"
 #include "support/EngineFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -119,11 +125,17 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
 };
 
+bool glOptional() {
+    const char* gl = std::getenv("BRIGHTFALL_TEST_GL");
+    return gl && std::string(gl) == "optional";
+}
+
 std::unique_ptr<Target> makeTarget() {
     if (std::getenv("BRIGHTFALL_TEST_GL")) {
         auto gl = std::make_unique<GlTarget>();
         if (gl->ok()) return gl;
-        ADD_FAILURE() << "BRIGHTFALL_TEST_GL is set but no accelerated renderer opened (SDL_VIDEODRIVER=offscreen?)";
+        if (!glOptional())
+            ADD_FAILURE() << "BRIGHTFALL_TEST_GL is set but no accelerated renderer opened (SDL_VIDEODRIVER=offscreen?)";
         return nullptr;
     }
     auto canvas = std::make_unique<CanvasTarget>();
@@ -136,6 +148,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         canvas = makeTarget();
+        if (!canvas && glOptional()) GTEST_SKIP() << "no accelerated renderer here";
         ASSERT_NE(canvas, nullptr);
         root = Node::create();
         root->addChild(LayerColor::create(Color4B(kGround, 255)), -1);
@@ -324,4 +337,293 @@ TEST_F(SdlRendererTest, APictureThatCannotBeDecodedDrawsNothingAndWarnsOnce) {
     Image second = draw();  // the failure is remembered, not tried again
     EXPECT_LE(distance(pixelAt(second, Vec2(100, 100)), kGround), 0);
     EXPECT_EQ(warningCountTotal(), 1);
+}
+
+namespace {
+
+// A w x h picture in which every pixel tells its own place: red 10 + 20 x, green 10 + 20 y
+// (y counted from the top row), blue 77.
+Color3B placeColour(int x, int y) { return Color3B(uint8_t(10 + 20 * x), uint8_t(10 + 20 * y), 77); }
+
+// The picture w x h after a margin of empty columns, stored upright or, as atlas packers
+// store a turned frame, a quarter clockwise: picture pixel (x, y) at texel (margin + h - 1 - y, x).
+Image placeSheet(int w, int h, int margin, bool turned) {
+    Image sheet;
+    sheet.width = margin + (turned ? h : w);
+    sheet.height = turned ? w : h;
+    sheet.rgba.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int tx = turned ? margin + h - 1 - y : margin + x, ty = turned ? x : y;
+            uint8_t* p = &sheet.rgba[(size_t(ty) * size_t(sheet.width) + size_t(tx)) * 4];
+            const Color3B c = placeColour(x, y);
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 255;
+        }
+    return sheet;
+}
+
+struct Orientation {
+    const char* name;
+    float rotation, scaleX;
+    bool flipX, flipY;
+};
+
+// Draws the sprite alone and checks every pixel within 20 of its position against the
+// picture pixel the sprite's transform puts there (the ground elsewhere); returns the picture.
+Image expectPlaceExact(Target& target, Sprite* s, int w, int h, bool flipX, bool flipY) {
+    RefPtr<Node> root = Node::create();
+    root->addChild(LayerColor::create(Color4B(kGround, 255)), -1);
+    root->addChild(s);
+    root->visit(target.renderer(), AffineTransform::IDENTITY);
+    Image image = target.readPixels();
+    int wrong = 0;
+    const int x0 = int(s->getPositionX()), y0 = image.height - int(s->getPositionY());
+    for (int row = y0 - 20; row < y0 + 20 && wrong < 5; ++row)
+        for (int col = x0 - 20; col < x0 + 20 && wrong < 5; ++col) {
+            const Vec2 node = s->convertToNodeSpace(Vec2(float(col) + 0.5f, float(image.height - row) - 0.5f));
+            Color3B want = kGround;
+            if (node.x >= 0 && node.x < float(w) && node.y >= 0 && node.y < float(h)) {
+                int px = int(std::floor(node.x)), py = h - 1 - int(std::floor(node.y));
+                if (flipX) px = w - 1 - px;
+                if (flipY) py = h - 1 - py;
+                want = placeColour(px, py);
+            }
+            const Color4B got = rendertest::pixel(image, col, row);
+            if (distance(got, want) != 0) {
+                ++wrong;
+                ADD_FAILURE() << "pixel " << col << "," << row << " is " << str(got) << ", want (" << int(want.r)
+                              << ", " << int(want.g) << ", " << int(want.b) << ")";
+            }
+        }
+    s->removeFromParent();
+    return image;
+}
+
+void expectTurnedFramesExact(Target& target) {
+    // 2 x 4 and 7 x 4: even and odd differences of the sides, which place a turned copy's
+    // centre on a pixel corner or on a pixel edge.
+    const Orientation orientations[] = {
+        {"upright", 0, 1, false, false},        {"flipped across", 0, 1, true, false},
+        {"flipped upside down", 0, 1, false, true}, {"flipped both ways", 0, 1, true, true},
+        {"a quarter turn", 90, 1, false, false}, {"half a turn", 180, 1, false, false},
+        {"three quarter turns", 270, 1, false, false}, {"a quarter turn, flipped", 90, 1, true, false},
+        {"mirrored by its scale", 0, -1, false, false}, {"mirrored and turned back", -90, -1, false, true},
+    };
+    for (Size size : {Size(2, 4), Size(7, 4)}) {
+        const int w = int(size.width), h = int(size.height), margin = 3;
+        Texture* upright = autoreleased(Texture::createFromImage(placeSheet(w, h, margin, false), "upright"));
+        Texture* turned = autoreleased(Texture::createFromImage(placeSheet(w, h, margin, true), "turned"));
+        for (const Orientation& o : orientations) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", " + o.name);
+            Image drawn[2];
+            for (int k = 0; k < 2; ++k) {
+                SpriteFrame* frame = SpriteFrame::create(k ? turned : upright, Rect(margin, 0, w, h), k == 1, Vec2(),
+                                                         size);
+                Sprite* s = Sprite::createWithSpriteFrame(frame);
+                s->setAnchorPoint(Vec2(0, 0));
+                s->setPosition(100, 200);
+                s->setRotation(o.rotation);
+                s->setScaleX(o.scaleX);
+                s->setFlippedX(o.flipX);
+                s->setFlippedY(o.flipY);
+                SCOPED_TRACE(k ? "stored turned" : "stored upright");
+                drawn[k] = expectPlaceExact(target, s, w, h, o.flipX, o.flipY);
+            }
+            EXPECT_EQ(drawn[0].rgba, drawn[1].rgba) << "the turned frame differs from the upright one";
+        }
+    }
+    AutoreleasePool::instance().drain();
+}
+
+}  // namespace
+
+TEST_F(SdlRendererTest, FramesStoredTurnedShowEveryPixelOnceInEveryOrientation) {
+    expectTurnedFramesExact(*canvas);
+}
+
+TEST_F(SdlRendererTest, OnlyAnOpaquePictureDrawnWholeSkipsBlending) {
+    // quarters() is opaque everywhere; the same picture with a see-through top-left quarter is not.
+    Texture* opaque = autoreleased(Texture::createFromImage(rendertest::quarters(40, 40), "opaque"));
+    Image holed = rendertest::quarters(40, 40);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) holed.rgba[(size_t(y) * 40 + size_t(x)) * 4 + 3] = 0;
+    Texture* seeThrough = autoreleased(Texture::createFromImage(holed, "holed"));
+    struct Case {
+        const char* name;
+        Texture* texture;
+        uint8_t opacity;
+        bool additive;
+        float rotation;
+        bool unblended;
+        Color3B topLeft;  // the red quarter as it must come out over the ground
+    } cases[] = {
+        {"opaque, whole", opaque, 255, false, 0, true, Color3B::RED},
+        {"opaque, whole, turned", opaque, 255, false, 30, true, Color3B::RED},
+        {"opaque, half transparent", opaque, 128, false, 0, false, blend(Color3B::RED, kGround, 128)},
+        {"opaque, adding its light", opaque, 255, true, 0, false, Color3B(255, 60, 60)},
+        {"see-through pixels, whole", seeThrough, 255, false, 0, false, kGround},
+        {"see-through pixels, turned", seeThrough, 255, false, 30, false, kGround},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuadNode* n = QuadNode::make(c.texture, c.additive);
+        n->setPosition(480, 320);
+        n->setOpacity(c.opacity);
+        n->setRotation(c.rotation);
+        root->addChild(n);
+        const long before = canvas->renderer().unblendedDraws();
+        Image image = draw();
+        EXPECT_EQ(canvas->renderer().unblendedDraws() - before, c.unblended ? 1 : 0);
+        EXPECT_LE(distance(pixelAt(image, n->convertToWorldSpace(Vec2(12, 28))), c.topLeft), 2);
+        n->removeFromParent();
+    }
+}
+
+TEST_F(SdlRendererTest, DrawStateIsSentOnlyWhenItChanges) {
+    Texture* texture = autoreleased(Texture::createFromImage(rendertest::quarters(8, 8), "state"));
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 20; ++i) {
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setPosition(20.0f + 12 * float(i), 100);
+        root->addChild(s);
+        sprites.push_back(s);
+    }
+    draw();  // the upload, and the ground's colour
+    long before = canvas->renderer().stateChanges();
+    draw();
+    // The clear's colour and the ground's, each set once: twenty alike sprites change nothing.
+    EXPECT_LE(canvas->renderer().stateChanges() - before, 2);
+    for (size_t i = 0; i < sprites.size(); ++i) sprites[i]->setOpacity(i % 2 ? 128 : 255);
+    before = canvas->renderer().stateChanges();
+    Image image = draw();
+    // Copies on the software renderer carry their opacity as texture state, one change each.
+    if (canvas->renderer().isSoftware()) {
+        EXPECT_GE(canvas->renderer().stateChanges() - before, 20);
+    }
+    // And what was changed back is drawn with it: a whole sprite after a half transparent one.
+    EXPECT_LE(distance(pixelAt(image, sprites[2]->convertToWorldSpace(Vec2(2, 6))), Color3B::RED), 0);
+    EXPECT_LE(distance(pixelAt(image, sprites[1]->convertToWorldSpace(Vec2(2, 6))), blend(Color3B::RED, kGround, 128)), 2);
+}
+
+TEST_F(SdlRendererTest, TheViewIsTheDesignSpaceOrThePartInsideTheClip) {
+    SdlRenderer& r = canvas->renderer();
+    EXPECT_EQ(r.viewRect(), Rect(0, 0, 960, 640));
+    r.pushClip(AffineTransform::translation(100, 50), Rect(0, 0, 200, 120));
+    EXPECT_EQ(r.viewRect(), Rect(100, 50, 200, 120));
+    // A sprite outside the clip is not even sent to SDL.
+    Texture* texture = autoreleased(Texture::createFromImage(rendertest::quarters(8, 8), "clipped"));
+    Sprite* outside = Sprite::createWithTexture(texture);
+    outside->setPosition(600, 400);
+    const long before = r.drawCalls();
+    outside->visit(r, AffineTransform::IDENTITY);
+    r.popClip();  // sends what was batched inside the clip
+    EXPECT_EQ(r.drawCalls(), before);
+    EXPECT_EQ(r.viewRect(), Rect(0, 0, 960, 640));
+    outside->visit(r, AffineTransform::IDENTITY);
+    r.finishFrame();
+    EXPECT_EQ(r.drawCalls(), before + 1);
+}
+
+TEST_F(SdlRendererTest, ATileLayerGoesOutAsOneGeometryCallOfTheTilesInView) {
+    AssetLocator::instance().reset();
+    AssetLocator::instance().setRoot(testenv::fixture("tilemap"));
+    RefPtr<TileMap> map = TileMap::create("conventions.tmx");
+    ASSERT_TRUE(map);
+    TileLayer* layer = map->getLayer("ground");
+    ASSERT_NE(layer, nullptr);
+    // Only its two left columns (x 900 to 964) are in view.
+    map->setPositionX(900);
+    size_t inView = 0;
+    for (const TileQuad& q : layer->getQuads()) inView += q.column < 2 ? 1 : 0;
+    root->addChild(map.get());
+    draw();  // the upload
+    const long before = canvas->renderer().drawCalls();
+    draw();
+    // The ground, then the layer: one geometry call, or on the software renderer one exact
+    // copy per tile in view.
+    const long layerCalls = canvas->renderer().drawCalls() - before - 1;
+    EXPECT_EQ(layerCalls, canvas->renderer().isSoftware() ? long(inView) : 1);
+    map->removeFromParent();
+    TextureCache::instance().removeAllTextures();
+    AssetLocator::instance().reset();
+}
+
+TEST_F(SdlRendererTest, ABackgroundsSeeThroughOpaqueAndMixedRowsComeOutAsWhenDrawnWhole) {
+    // 300 x 60: rows 0-19 wholly see-through, 20-39 opaque red, 40-59 green at half alpha.
+    Image picture;
+    picture.width = 300;
+    picture.height = 60;
+    picture.rgba.resize(300 * 60 * 4);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 300; ++x) {
+            uint8_t* p = &picture.rgba[(size_t(y) * 300 + size_t(x)) * 4];
+            const bool red = y >= 20 && y < 40;
+            p[0] = red ? 255 : 0;
+            p[1] = red ? 0 : 255;
+            p[2] = 0;
+            p[3] = y < 20 ? 0 : red ? 255 : (x % 2 ? 128 : 127);
+        }
+    Texture* texture = autoreleased(Texture::createFromImage(picture, "rows"));
+    struct Case {
+        const char* name;
+        float rotation, scale, x;
+        uint8_t opacity;
+    } cases[] = {
+        {"1:1 on whole pixels", 0, 1, 480, 255},        {"1:1 between pixels", 0, 1, 480.4f, 255},
+        {"half transparent", 0, 1, 480, 128},           {"scaled up", 0, 1.5f, 480, 255},
+        {"turned", 30, 1, 480, 255},                    {"mirrored", 0, -1, 480, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setPosition(c.x, 320);
+        s->setRotation(c.rotation);
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        root->addChild(s);
+        Image image = draw();
+        // Well inside each band (node y runs up: the first rows are the top).
+        const struct {
+            float y;
+            Color3B want;
+        } checks[] = {{50, kGround},
+                      {30, blend(Color3B::RED, kGround, c.opacity)},
+                      {10, blend(Color3B::GREEN, kGround, 128 * c.opacity / 255)}};
+        for (const auto& k : checks)
+            for (float x : {40.0f, 150.0f, 260.0f}) {
+                const Color4B got = pixelAt(image, s->convertToWorldSpace(Vec2(x, k.y)));
+                EXPECT_LE(distance(got, k.want), 2) << "node point " << x << "," << k.y << " got " << str(got);
+            }
+        s->removeFromParent();
+    }
+}
+
+TEST_F(SdlRendererTest, TheFrameIsClearedUnlessItsFirstPictureHidesAllOfIt) {
+    Image red = rendertest::quarters(960, 640);
+    for (size_t i = 0; i < red.rgba.size(); i += 4) red.rgba[i] = 255, red.rgba[i + 1] = red.rgba[i + 2] = 0;
+    Texture* full = autoreleased(Texture::createFromImage(red, "full"));
+    root->removeAllChildren();  // no ground: what is not drawn must come out black
+    Sprite* s = Sprite::createWithTexture(full);
+    s->setPosition(480, 320);
+    root->addChild(s);
+    EXPECT_LE(distance(pixelAt(draw(), Vec2(5, 5)), Color3B::RED), 0);
+    struct Case {
+        const char* name;
+        Vec2 at;
+        uint8_t opacity;
+        Color3B corner;  // at (5, 5)
+    } cases[] = {
+        {"moved off a corner", {500, 340}, 255, Color3B::BLACK},
+        {"half transparent", {480, 320}, 128, blend(Color3B::RED, Color3B::BLACK, 128)},
+        {"covering again", {480, 320}, 255, Color3B::RED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->setPosition(c.at);
+        s->setOpacity(c.opacity);
+        EXPECT_LE(distance(pixelAt(draw(), Vec2(5, 5)), c.corner), 1);
+    }
 }

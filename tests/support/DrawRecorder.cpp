@@ -19,9 +19,15 @@ void DrawRecorder::drawSolidRect(const engine::AffineTransform& transform, const
     solids.push_back({transform, rect, color, opacity});
 }
 
+void DrawRecorder::drawQuads(const engine::AffineTransform& transform, const engine::QuadDraw* batch, size_t count) {
+    batches.push_back(count);
+    for (size_t i = 0; i < count; ++i) drawQuad(transform, batch[i]);
+}
+
 void DrawRecorder::clear() {
     quads.clear();
     solids.clear();
+    batches.clear();
 }
 
 }  // namespace testenv

@@ -1,5 +1,6 @@
 // A renderer that only writes down what it was asked to draw, for tests of the nodes'
-// draw calls (where a quad lands, with which colour, opacity and picture).
+// draw calls (where a quad lands, with which colour, opacity and picture). It shows all of
+// design space unless given a view, which nodes then cull against.
 #pragma once
 #include <vector>
 
@@ -29,11 +30,17 @@ public:
     /// Records a filled rectangle.
     void drawSolidRect(const engine::AffineTransform& transform, const engine::Rect& rect,
                        const engine::Color3B& color, uint8_t opacity) override;
+    /// Records a batch (its size in batches) and each of its quads.
+    void drawQuads(const engine::AffineTransform& transform, const engine::QuadDraw* quads, size_t count) override;
+    /// The view set below.
+    engine::Rect viewRect() const override { return view; }
     /// Forgets what was recorded.
     void clear();
 
     std::vector<Quad> quads;
     std::vector<Solid> solids;
+    std::vector<size_t> batches;
+    engine::Rect view = engine::Renderer::kEverywhere;
 };
 
 }  // namespace testenv

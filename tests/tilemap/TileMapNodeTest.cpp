@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/tilemap/TileMap.h"
+#include "support/DrawRecorder.h"
 #include "support/TestEnvironment.h"
 
 using namespace engine;
@@ -86,6 +87,41 @@ TEST_F(TileMapNode, DrawsEveryTileFromItsTilesetPicture) {
     EXPECT_TRUE(r.quads[4].flipX);
     EXPECT_TRUE(r.quads[5].flipY);
     EXPECT_EQ(r.quads[4].size, Size(32, 32));
+}
+
+TEST_F(TileMapNode, DrawsTheTilesInViewOnlyAsOneBatch) {
+    RefPtr<TileMap> map = TileMap::create("conventions.tmx");
+    ASSERT_TRUE(map);
+    TileLayer* layer = map->getLayer("ground");
+    ASSERT_NE(layer, nullptr);
+    size_t leftTwo = 0;  // tiles in columns 0 and 1
+    for (const TileQuad& q : layer->getQuads()) leftTwo += q.column < 2 ? 1 : 0;
+    ASSERT_GT(leftTwo, 0u);
+    ASSERT_LT(leftTwo, layer->getQuads().size());
+    const size_t all = layer->getQuads().size();
+    struct Case {
+        const char* name;
+        Rect view;
+        float mapX;
+        size_t tiles;
+    } cases[] = {
+        {"the whole layer in view", Rect(0, 0, 960, 640), 0, all},
+        {"its two left columns in view", Rect(0, 0, 60, 640), 0, leftTwo},
+        {"moved so that its two right columns are out", Rect(0, 0, 960, 640), 900, leftTwo},
+        {"wholly out of view", Rect(0, 0, 960, 640), -500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::DrawRecorder recorder;
+        recorder.view = c.view;
+        map->setPositionX(c.mapX);
+        map->visit(recorder, AffineTransform::IDENTITY);
+        EXPECT_EQ(recorder.quads.size(), c.tiles);
+        EXPECT_EQ(recorder.batches, std::vector<size_t>(c.tiles ? 1 : 0, c.tiles));
+        if (c.tiles < all) {
+            for (const auto& q : recorder.quads) EXPECT_LT(q.quad.origin.x, 64) << "a tile of column 2 or 3";
+        }
+    }
 }
 
 TEST_F(TileMapNode, AMissingMapIsNullWithOneWarning) {
