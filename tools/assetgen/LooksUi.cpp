@@ -423,7 +423,11 @@ void particle(Canvas& c, const Picture& p, Text&) {
         c.polygon({{1, h / 2}, {w * 0.35f, 1}, {w - 1, h / 2}, {w * 0.35f, h - 1}}, fill);
         c.line(2, h / 2, w - 3, h / 2, 1.2f, darker(fill, 0.4f));
     } else if (kind == "drop") {
-        for (int i = 0; i < 4; ++i) c.ellipse(w / 2, h / 2, w / 2 - i * 0.8f, h / 2 - i * 3.0f, faded(fill, 0.3f));
+        // A thin streak leaning the way the rain falls (down and a little left): the
+        // emitter draws every particle as a square, so the streak's shape is in the picture.
+        const float lean = h * 0.13f;
+        c.line(w / 2 + lean, 2, w / 2 - lean, h - 2, 1.6f, faded(fill, 0.55f));
+        c.line(w / 2 + lean * 0.5f, h * 0.25f, w / 2 - lean * 0.5f, h * 0.75f, 1.0f, fill);
     } else {
         float r = std::min(w, h) / 2;
         for (int i = 0; i < 8; ++i) c.circle(w / 2, h / 2, r * (1 - i / 8.0f), faded(fill, kind == "dust" ? 0.12f : 0.16f));
