@@ -1,6 +1,8 @@
 #include "engine/scene/Texture.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/io/BackgroundDecoder.h"
@@ -66,6 +68,22 @@ void Texture::collectFinishedDecodes() {
         waiting().erase(it);
         texture->ticket_ = 0;
         texture->takeDecode(std::move(f.result));
+    }
+}
+
+void Texture::finishAllDecodes() {
+    collectFinishedDecodes();
+    std::vector<uint64_t> tickets;
+    tickets.reserve(waiting().size());
+    for (const auto& [ticket, texture] : waiting()) tickets.push_back(ticket);
+    std::sort(tickets.begin(), tickets.end());
+    for (uint64_t ticket : tickets) {
+        auto it = waiting().find(ticket);
+        if (it == waiting().end()) continue;
+        const Texture* texture = it->second;
+        waiting().erase(it);
+        texture->ticket_ = 0;
+        texture->takeDecode(BackgroundDecoder::instance().wait(ticket));
     }
 }
 

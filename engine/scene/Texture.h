@@ -61,6 +61,9 @@ public:
     /// Hands every decode the workers have finished to its texture (main thread, once a
     /// frame); a failed decode logs its one warning here.
     static void collectFinishedDecodes();
+    /// Waits for every decode under way and hands each to its texture, oldest first
+    /// (main thread); a failed one logs its one warning here.
+    static void finishAllDecodes();
     /// Number of textures whose decode is under way.
     static size_t decodesInFlight();
 

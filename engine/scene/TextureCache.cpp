@@ -1,6 +1,7 @@
 #include "engine/scene/TextureCache.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/EventLog.h"
 #include "engine/base/Log.h"
@@ -93,12 +94,17 @@ void TextureCache::update(Renderer* renderer) {
 }
 
 bool TextureCache::loadsReady() {
-    Texture::collectFinishedDecodes();
+    if (waitForDecodes_) Texture::finishAllDecodes();
+    else Texture::collectFinishedDecodes();
     if (Texture::decodesInFlight() > 0) return false;
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (!renderer) return true;
-    for (auto& [key, texture] : textures_)
-        if (texture->isDecoded() && !renderer->hasUploaded(*texture)) return false;
+    for (auto& [key, texture] : textures_) {
+        if (!texture->isDecoded() || renderer->hasUploaded(*texture)) continue;
+        if (!waitForDecodes_) return false;
+        while (!renderer->hasUploaded(*texture))
+            if (renderer->uploadTexture(*texture, SIZE_MAX) == 0 && !renderer->hasUploaded(*texture)) break;
+    }
     return true;
 }
 

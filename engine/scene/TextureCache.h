@@ -8,6 +8,11 @@
 // slices of at most the upload budget a frame. A loading screen asks loadsReady() before
 // it shows what it loaded. With decoding ahead off (headless runs, most tests) loading
 // reads headers only and a texture decodes when it is first drawn.
+//
+// A run at a fixed step that must give the same frames whatever the clock (a screenshot,
+// a benchmark's recorded run) also sets waitForDecodes: loadsReady() then waits for the
+// decodes under way and sends what is left of them at once instead of answering false, so
+// a loading screen hands over after the same number of frames on any machine.
 #pragma once
 #include <cstddef>
 #include <map>
@@ -54,8 +59,16 @@ public:
     /// uploads decoded textures to renderer (may be null) within the budget.
     void update(Renderer* renderer);
     /// True when every decode started has been handed back and, when the director has a
-    /// renderer, every decoded cached texture is wholly uploaded to it.
+    /// renderer, every decoded cached texture is wholly uploaded to it. With waitForDecodes
+    /// on it makes that so first, and is always true.
     bool loadsReady();
+    /// Turns waiting in loadsReady() on or off (off at start).
+    void setWaitForDecodes(bool on) { waitForDecodes_ = on; }
+    /// True while loadsReady() waits rather than answering false.
+    bool waitForDecodes() const { return waitForDecodes_; }
+    /// Waits for every decode under way and hands it to its texture (at launch, say, so
+    /// that the first screen's pictures are there for its first frame).
+    void finishDecodes() { Texture::finishAllDecodes(); }
 
 private:
     TextureCache() = default;
@@ -63,6 +76,7 @@ private:
 
     std::map<std::string, Texture*> textures_;
     bool decodeAhead_ = false;
+    bool waitForDecodes_ = false;
     // 4 MiB: about a millisecond of copying on the software renderer, a few on a GL one.
     size_t uploadBudget_ = 4u * 1024u * 1024u;
 };

@@ -4,9 +4,12 @@
 // uploaded, waiting (and drawing) for as long as a slow decode takes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "RenderSupport.h"
 #include "engine/base/Random.h"
@@ -49,6 +52,7 @@ protected:
     void TearDown() override {
         testenv::waitForDecodes();
         TextureCache::instance().setDecodeAhead(false);
+        TextureCache::instance().setWaitForDecodes(false);
         TextureCache::instance().setUploadBudget(kDefaultBudget);
         setRandomIntSource({});
         LoadScene::clearSceneCreators();
@@ -139,6 +143,59 @@ TEST_F(TextureLoadingTest, TheHandOverWaitsForASlowDecodeDrawingTheLoadingScreen
     EXPECT_TRUE(layer->getIsReplaced());
     ASSERT_NE(shopTexture(), nullptr);
     EXPECT_TRUE(canvas->renderer().hasUploaded(*shopTexture()));
+    Director::getInstance()->setRenderer(nullptr);
+}
+
+// A run that must give the same frames whatever the clock waits for its decodes inside
+// the loading screen's last frame: a decode held until that frame hands over at the same
+// frame as one that was long done, with the picture sent whole. Without waiting, the same
+// slow decode keeps the loading screen up (the test above).
+TEST_F(TextureLoadingTest, WaitingForDecodesHandsOverAtTheSameFrameHoweverSlowTheDecode) {
+    Director::getInstance()->setRenderer(&canvas->renderer());
+    TextureCache::instance().setWaitForDecodes(true);
+    setRandomIntSource([](int, int) { return 20; });
+    int shownAt[2] = {-1, -1};
+    for (bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "decode held until the last frame" : "decode long done");
+        auto gate = slow ? std::make_unique<testenv::DecodeGate>("Shop.pvr.ccz") : nullptr;
+        // Opens the gate once told that the bar is about to fill, whatever the decode did
+        // meanwhile; the cap only keeps a broken run from hanging.
+        std::promise<void> armed;
+        std::thread opener;
+        if (gate)
+            opener = std::thread([&gate, done = armed.get_future()] {
+                done.wait_for(std::chrono::seconds(20));
+                gate->waitUntilHeld();
+                gate->open();
+            });
+        bool armedYet = false;
+        LoadScene::registerSceneCreator(SceneType::Shop, [this](int) -> Scene* {
+            built = Scene::create();
+            return built;
+        });
+        built = nullptr;
+        ASSERT_TRUE(LoadScene::handOver(SceneType::Shop, SceneType::Menu));
+        int frame = 0;
+        for (; frame < 300 && !(built && Director::getInstance()->getRunningScene() == built); ++frame) {
+            LoadScene* layer = loader();
+            // 100/90 percent a frame: the next frame fills the bar past 99.
+            if (gate && !armedYet && layer && layer->getProgressBar()->getPercentage() > 97.5f) {
+                armedYet = true;
+                armed.set_value();
+            }
+            frames(1);
+        }
+        if (!armedYet) armed.set_value();
+        if (opener.joinable()) opener.join();
+        shownAt[slow ? 1 : 0] = frame;
+        ASSERT_NE(shopTexture(), nullptr);
+        EXPECT_TRUE(canvas->renderer().hasUploaded(*shopTexture()));
+        // Back to the menu, which unloads the sheet, so that the next round loads it afresh.
+        ASSERT_TRUE(showNext(SceneType::Menu, SceneType::Shop, 2000));
+        ASSERT_EQ(shopTexture(), nullptr);
+    }
+    EXPECT_GT(shownAt[0], 80);
+    EXPECT_EQ(shownAt[1], shownAt[0]);
     Director::getInstance()->setRenderer(nullptr);
 }
 
