@@ -42,6 +42,7 @@ WindowView* WindowView::create(const std::string& title, int width, int height, 
     auto* view = new WindowView(title);
     view->window_ = window;
     view->renderer_ = std::make_unique<SdlRenderer>(sdl);
+    view->renderer_->warmUp();
     int w = width, h = height;
     SDL_GetWindowSize(window, &w, &h);
     view->setFrameSize(float(w), float(h));

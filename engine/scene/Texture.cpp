@@ -1,6 +1,7 @@
 #include "engine/scene/Texture.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -132,6 +133,27 @@ void Texture::dropPixels() {
     if (!fromFile_) return;  // nothing to decode it from again
     image_ = Image();
     decoded_ = false;
+}
+
+void Texture::keepRowsTogether(int top, int bottom) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height_);
+    if (bottom - top < 2) return;  // one row cannot be cut
+    // Merge with every span it overlaps (touching spans stay apart: a cut between is fine).
+    auto it = keptRows_.upper_bound(top);
+    if (it != keptRows_.begin() && std::prev(it)->second > top) --it;
+    while (it != keptRows_.end() && it->first < bottom) {
+        top = std::min(top, it->first);
+        bottom = std::max(bottom, it->second);
+        it = keptRows_.erase(it);
+    }
+    keptRows_.emplace(top, bottom);
+}
+
+bool Texture::canCutAt(int row) const {
+    auto it = keptRows_.lower_bound(row);
+    if (it == keptRows_.begin()) return true;
+    return std::prev(it)->second <= row;
 }
 
 void Texture::setRendererData(void* data, void (*deleter)(void*)) {

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -67,6 +68,14 @@ public:
     /// Number of textures whose decode is under way.
     static size_t decodesInFlight();
 
+    /// Notes that rows [top, bottom) of the picture are drawn together (a frame cut from
+    /// it); a renderer that keeps a large picture in bands of rows cuts it between such
+    /// spans where it can, so that a frame is drawn from one band.
+    void keepRowsTogether(int top, int bottom);
+    /// True unless a span noted by keepRowsTogether has rows both above and below row (a
+    /// cut at row falls between rows row - 1 and row).
+    bool canCutAt(int row) const;
+
     /// Stores the renderer's data; deleter (may be null) runs on it when replaced or destroyed.
     void setRendererData(void* data, void (*deleter)(void*));
     /// The renderer's data, or null.
@@ -84,6 +93,7 @@ private:
     mutable bool failed_ = false;
     mutable Image image_;
     mutable uint64_t ticket_ = 0;
+    std::map<int, int> keptRows_;  // top -> bottom, spans merged where they overlap
     void* rendererData_ = nullptr;
     void (*rendererDeleter_)(void*) = nullptr;
 };
