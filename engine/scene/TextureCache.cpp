@@ -81,9 +81,12 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::update(Renderer* renderer) {
+void TextureCache::update(Renderer* renderer, double msIntoFrame) {
     Texture::collectFinishedDecodes();
     if (!renderer) return;
+    const bool busy = msIntoFrame > busyFrameMs_ && !skippedLastFrame_;
+    skippedLastFrame_ = busy;
+    if (busy) return;
     size_t budget = uploadBudget_;
     // In key order, so that runs repeat; a texture cut short goes on next frame.
     for (auto& [key, texture] : textures_) {

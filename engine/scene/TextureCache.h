@@ -56,8 +56,14 @@ public:
     /// The upload budget a frame, in bytes.
     size_t uploadBudget() const { return uploadBudget_; }
     /// Once a frame, on the main thread: hands finished decodes to their textures, then
-    /// uploads decoded textures to renderer (may be null) within the budget.
-    void update(Renderer* renderer);
+    /// uploads decoded textures to renderer (may be null) within the budget. A frame that
+    /// has already run msIntoFrame past the busy limit (it built a screen, say) sends
+    /// nothing, unless the frame before it sent nothing either.
+    void update(Renderer* renderer, double msIntoFrame = 0);
+    /// The busy limit in milliseconds: a quarter of a 60 Hz frame at start, since a slice
+    /// costs a few; infinity never holds a slice back (tests, whose frames run on a clock
+    /// of their own).
+    void setBusyFrameMs(double ms) { busyFrameMs_ = ms; }
     /// True when every decode started has been handed back and, when the director has a
     /// renderer, every decoded cached texture is wholly uploaded to it. With waitForDecodes
     /// on it makes that so first, and is always true.
@@ -77,6 +83,8 @@ private:
     std::map<std::string, Texture*> textures_;
     bool decodeAhead_ = false;
     bool waitForDecodes_ = false;
+    bool skippedLastFrame_ = false;
+    double busyFrameMs_ = 1000.0 / 60 / 4;
     // 4 MiB: about a millisecond of copying on the software renderer, a few on a GL one.
     size_t uploadBudget_ = 4u * 1024u * 1024u;
 };

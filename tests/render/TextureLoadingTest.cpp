@@ -16,6 +16,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/io/AssetLocator.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/scene/FrameCache.h"
 #include "engine/scene/ProgressTimer.h"
@@ -197,6 +198,33 @@ TEST_F(TextureLoadingTest, WaitingForDecodesHandsOverAtTheSameFrameHoweverSlowTh
     EXPECT_GT(shownAt[0], 80);
     EXPECT_EQ(shownAt[1], shownAt[0]);
     Director::getInstance()->setRenderer(nullptr);
+}
+
+// A frame that has already run long (it built the next screen, say) sends no pixels, so
+// that a slice does not take it over its time; the next one sends them whatever it cost,
+// so that a slow machine still gets its pictures.
+TEST_F(TextureLoadingTest, AFrameAlreadyLongSendsNothingButTheNextOneDoes) {
+    const Image pattern = testenv::patternImage(16, 64);
+    testenv::writeFile(dir + "/Resources/late.pvr.ccz", testenv::makeCcz(testenv::makePvr(pattern)));
+    Texture* texture = TextureCache::instance().addImage("late.pvr.ccz");
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(testenv::waitForDecodes());
+    SdlRenderer& renderer = canvas->renderer();
+    TextureCache::instance().setBusyFrameMs(1000.0 / 60 / 4);
+    const struct {
+        double msIntoFrame;
+        bool sends;
+    } frames[] = {{1, true}, {10, false}, {10, true}, {10, false}, {1, true}};
+    long uploads = renderer.textureUploads();
+    for (const auto& f : frames) {
+        SCOPED_TRACE(std::to_string(f.msIntoFrame) + " ms into the frame");
+        texture->setRendererData(nullptr, nullptr);  // to be sent again
+        if (!texture->isDecoded()) texture->startDecode();
+        ASSERT_TRUE(testenv::waitForDecodes());
+        TextureCache::instance().update(&renderer, f.msIntoFrame);
+        EXPECT_EQ(renderer.textureUploads() > uploads, f.sends);
+        uploads = renderer.textureUploads();
+    }
 }
 
 // A texture is sent in bands of rows, at most the budget a frame (making the copy counts
