@@ -163,6 +163,33 @@ void textureCorners(const QuadDraw& q, TextureCorner out[4]) {
     out[3] = tl;
 }
 
+// The part of q showing texture rows [top, bottom) of its area, as a quad of its own. The
+// quad's corners are an affine map of the area's, so such parts join exactly.
+QuadDraw rowsOf(const QuadDraw& q, float top, float bottom) {
+    const Rect& r = q.textureRect;
+    TextureCorner tc[4];
+    textureCorners(q, tc);
+    const float x0 = q.origin.x, y0 = q.origin.y, x1 = x0 + q.size.width, y1 = y0 + q.size.height;
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    Vec2 at[2][2];  // where each corner of the texture area lands, by its texture x and y
+    for (int i = 0; i < 4; ++i) at[tc[i].x][tc[i].y] = corners[i];
+    const float t0 = (top - r.getMinY()) / r.size.height, t1 = (bottom - r.getMinY()) / r.size.height;
+    auto point = [&](int x, float t) { return at[x][0] + (at[x][1] - at[x][0]) * t; };
+    const Vec2 p[4] = {point(0, t0), point(1, t0), point(0, t1), point(1, t1)};
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const Vec2& c : p) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    QuadDraw part = q;
+    part.textureRect = Rect(r.getMinX(), top, r.size.width, bottom - top);
+    part.origin = Vec2(minX, minY);
+    part.size = Size(maxX - minX, maxY - minY);
+    return part;
+}
+
 bool sameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 }  // namespace
@@ -243,6 +270,7 @@ void SdlRenderer::clearIfPending() {
 
 void SdlRenderer::finishFrame() {
     if (!begun_) beginFrame();
+    emitHeld();
     flush();
     clearIfPending();
     // A clip left open by a broken draw must not leak into the next frame.
@@ -256,6 +284,7 @@ void SdlRenderer::finishFrame() {
 void SdlRenderer::pushClip(const AffineTransform& transform, const Rect& rect) {
     // The frame's clear must not be clipped, and the output scale is known only once begun.
     if (!begun_) beginFrame();
+    emitHeld();
     flush();
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
     const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
@@ -283,6 +312,7 @@ void SdlRenderer::pushClip(const AffineTransform& transform, const Rect& rect) {
 
 void SdlRenderer::popClip() {
     if (clips_.empty()) return;
+    emitHeld();
     flush();
     clips_.pop_back();
     applyClip();
@@ -572,6 +602,74 @@ void SdlRenderer::drawQuad(const AffineTransform& transform, const QuadDraw& q) 
     drawPicture(slot, &slot->strips[0], transform, q, blend);
 }
 
+void SdlRenderer::emitHeld() {
+    if (!holding_) return;
+    holding_ = false;
+    std::vector<Held> held;
+    held.swap(held_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // Output rows that later opaque pictures, drawn without blending and upright, cover
+    // from edge to edge: the backdrop need not be drawn there. A pixel is covered when its
+    // centre lies inside a picture's box.
+    std::vector<std::vector<std::pair<int, int>>> spans(size_t(std::max(h, 0)));
+    for (size_t i = 1; i < held.size(); ++i) {
+        const Held& d = held[i];
+        if (!d.slot || d.blend != SDL_BLENDMODE_NONE || !upright(d.transform)) continue;
+        const SDL_FPoint a = toOutput(d.transform, d.quad.origin),
+                         b = toOutput(d.transform, d.quad.origin + Vec2(d.quad.size.width, d.quad.size.height));
+        const int x0 = std::max(0, int(std::ceil(std::min(a.x, b.x) - 0.5f)));
+        const int x1 = std::min(w, int(std::ceil(std::max(a.x, b.x) - 0.5f)));
+        const int y0 = std::max(0, int(std::ceil(std::min(a.y, b.y) - 0.5f)));
+        const int y1 = std::min(h, int(std::ceil(std::max(a.y, b.y) - 0.5f)));
+        if (x1 > x0)
+            for (int y = y0; y < y1; ++y) spans[size_t(y)].emplace_back(x0, x1);
+    }
+    auto covered = [&](int y) {
+        auto& row = spans[size_t(y)];
+        std::sort(row.begin(), row.end());
+        int reach = 0;
+        for (auto [x0, x1] : row) {
+            if (x0 > reach) return false;
+            reach = std::max(reach, x1);
+        }
+        return reach >= w;
+    };
+    int top = 0, bottom = h;
+    while (bottom > top && covered(bottom - 1)) --bottom;
+    while (top < bottom && covered(top)) ++top;
+
+    // The backdrop keeps its rows between: only when it lands 1:1 on whole rows, upright and
+    // not turned in its texture, so that the rows it keeps are drawn as they were.
+    Held& base = held[0];
+    QuadDraw kept = base.quad;
+    const Rect& r = kept.textureRect;
+    const SDL_FPoint a = toOutput(base.transform, kept.origin),
+                     b = toOutput(base.transform, kept.origin + Vec2(kept.size.width, kept.size.height));
+    const float outTop = std::min(a.y, b.y), outHeight = std::fabs(b.y - a.y);
+    const bool exact = !kept.rotated && !kept.flipY && whole(outTop) && whole(r.getMinY()) &&
+                       std::fabs(outHeight - r.size.height) < 1e-3f && (top > 0 || bottom < h);
+    bool drawn = true;
+    if (exact) {
+        const float firstRow = r.getMinY() + (float(top) - std::round(outTop));
+        const float lastRow = r.getMinY() + (float(bottom) - std::round(outTop));
+        const float from = std::max(r.getMinY(), firstRow), to = std::min(r.getMaxY(), lastRow);
+        drawn = to > from;
+        if (drawn) kept = rowsOf(kept, from, to);
+        // What it no longer covers, the pictures over it do: there is nothing to clear.
+        clearPending_ = false;
+    }
+    if (drawn) emitPicture(base.slot, base.strip, base.transform, kept, base.blend);
+    for (size_t i = 1; i < held.size(); ++i) {
+        const Held& d = held[i];
+        if (d.slot) emitPicture(d.slot, d.strip, d.transform, d.quad, d.blend);
+        else emitSolidRect(d.transform, d.rect, d.color, d.opacity);
+    }
+    flush();
+    for (const Held& d : held)
+        if (d.quad.texture) d.quad.texture->release();
+}
+
 void SdlRenderer::drawFromStrips(UploadedTexture* slot, const AffineTransform& m, const QuadDraw& q,
                                  SDL_BlendMode blend) {
     const Rect& r = q.textureRect;
@@ -582,32 +680,10 @@ void SdlRenderer::drawFromStrips(UploadedTexture* slot, const AffineTransform& m
             drawPicture(slot, &strip, m, q, blend);
             return;
         }
-    // The area crosses a cut: each strip draws its rows of it, as a quad of its own. The
-    // quad's corners are an affine map of the area's, so the pieces join exactly.
-    TextureCorner tc[4];
-    textureCorners(q, tc);
-    const float x0 = q.origin.x, y0 = q.origin.y, x1 = x0 + q.size.width, y1 = y0 + q.size.height;
-    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    Vec2 at[2][2];  // where each corner of the texture area lands, by its texture x and y
-    for (int i = 0; i < 4; ++i) at[tc[i].x][tc[i].y] = corners[i];
+    // The area crosses a cut: each strip draws its rows of it, as a quad of its own.
     for (auto& strip : slot->strips) {
         const float top = std::max(r0, float(strip.from)), bottom = std::min(r1, float(strip.to));
-        if (bottom <= top) continue;
-        const float t0 = (top - r0) / (r1 - r0), t1 = (bottom - r0) / (r1 - r0);
-        auto point = [&](int x, float t) { return at[x][0] + (at[x][1] - at[x][0]) * t; };
-        const Vec2 p[4] = {point(0, t0), point(1, t0), point(0, t1), point(1, t1)};
-        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-        for (const Vec2& c : p) {
-            minX = std::min(minX, c.x);
-            maxX = std::max(maxX, c.x);
-            minY = std::min(minY, c.y);
-            maxY = std::max(maxY, c.y);
-        }
-        QuadDraw piece = q;
-        piece.textureRect = Rect(r.getMinX(), top, r.size.width, bottom - top);
-        piece.origin = Vec2(minX, minY);
-        piece.size = Size(maxX - minX, maxY - minY);
-        drawPicture(slot, &strip, m, piece, blend);
+        if (bottom > top) drawPicture(slot, &strip, m, rowsOf(q, top, bottom), blend);
     }
 }
 
@@ -677,6 +753,19 @@ bool SdlRenderer::drawInRowBands(UploadedTexture* slot, const AffineTransform& m
 
 void SdlRenderer::drawPicture(UploadedTexture* slot, UploadedStrip* strip, const AffineTransform& transform,
                               const QuadDraw& area, SDL_BlendMode blend) {
+    if (!holding_ && !software_ && blend == SDL_BLENDMODE_NONE && clearPending_ && vertices_.empty() &&
+        clips_.empty() && upright(transform) && coversOutput(transform, Rect(area.origin, area.size)))
+        holding_ = true;  // the frame's backdrop: what later opaque pictures hide of it is not drawn
+    if (holding_) {
+        held_.push_back(Held{slot, strip, transform, area, blend, {}, {}, 0});
+        if (area.texture) area.texture->retain();
+        return;
+    }
+    emitPicture(slot, strip, transform, area, blend);
+}
+
+void SdlRenderer::emitPicture(UploadedTexture* slot, UploadedStrip* strip, const AffineTransform& transform,
+                              const QuadDraw& area, SDL_BlendMode blend) {
     // The area in the strip's own rows.
     QuadDraw q = area;
     q.textureRect.origin.y -= float(strip->top);
@@ -701,14 +790,14 @@ void SdlRenderer::drawPicture(UploadedTexture* slot, UploadedStrip* strip, const
     for (int i = 0; i < 4; ++i) uv[i] = SDL_FPoint{u[tc[i].x], v[tc[i].y]};
     const float x0 = q.origin.x, y0 = q.origin.y, x1 = x0 + q.size.width, y1 = y0 + q.size.height;
     const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    // A whole picture that lands 1:1 on whole pixels samples texel centres only, where
-    // the nearest texel is what filtering gives, and far cheaper on a GL renderer.
+    // A picture, or whole rows of it, landing 1:1 on whole pixels samples texel centres
+    // only, where the nearest texel is what filtering gives, and far cheaper on a GL renderer.
     SDL_ScaleMode scale = SDL_ScaleModeLinear;
-    if (!software_ && slot->strips.size() == 1 && !q.rotated && upright(transform) && r.getMinX() == 0 &&
-        r.getMinY() == 0 && r.size.width == tw && r.size.height == th) {
+    if (!software_ && !q.rotated && upright(transform) && r.getMinX() == 0 && r.size.width == tw &&
+        whole(r.getMinY()) && whole(r.getMaxY())) {
         const SDL_FPoint a = toOutput(transform, corners[0]), b = toOutput(transform, corners[2]);
-        if (whole(a.x) && whole(a.y) && std::fabs(std::fabs(b.x - a.x) - tw) < 1e-3f &&
-            std::fabs(std::fabs(b.y - a.y) - th) < 1e-3f)
+        if (whole(a.x) && whole(a.y) && std::fabs(std::fabs(b.x - a.x) - r.size.width) < 1e-3f &&
+            std::fabs(std::fabs(b.y - a.y) - r.size.height) < 1e-3f)
             scale = SDL_ScaleModeNearest;
     }
     pushQuad(strip, blend, scale, transform, corners, uv, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity});
@@ -719,6 +808,15 @@ void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& re
     if (rect.size.width == 0 || rect.size.height == 0 || opacity == 0) return;
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     if (!begun_) beginFrame();
+    if (holding_) {
+        held_.push_back(Held{nullptr, nullptr, transform, QuadDraw{}, SDL_BLENDMODE_BLEND, rect, color, opacity});
+        return;
+    }
+    emitSolidRect(transform, rect, color, opacity);
+}
+
+void SdlRenderer::emitSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
+                                uint8_t opacity) {
     if (software_ && upright(transform)) {
         const SDL_FPoint a = toOutput(transform, rect.origin),
                          b = toOutput(transform, Vec2(rect.getMaxX(), rect.getMaxY()));

@@ -9,6 +9,10 @@
 // geometry call. A picture with no see-through pixel drawn at full opacity (not adding its
 // light) is drawn without blending. Texture and draw state (colour, opacity, blend) is set
 // on SDL only when it differs from what was last set.
+// On a GL renderer the frame's backdrop (its first picture, opaque and over the whole
+// target) and everything after it are held back until the frame ends or a clip changes:
+// the rows that opaque pictures drawn later without blending cover from edge to edge are
+// then left out of the backdrop, which the GL renderer would otherwise fill twice.
 // On SDL's software renderer, quads that stay upright on screen (no turn or a quarter
 // turn, maybe mirrored, the picture stored turned or not) are copied as rectangles
 // instead, which is exact to the pixel and several times faster there; the rest are cut
@@ -112,6 +116,10 @@ private:
     bool drawInRowBands(UploadedTexture* slot, const AffineTransform& transform, const QuadDraw& quad);
     void drawPicture(UploadedTexture* slot, UploadedStrip* strip, const AffineTransform& transform,
                      const QuadDraw& quad, SDL_BlendMode blend);
+    void emitPicture(UploadedTexture* slot, UploadedStrip* strip, const AffineTransform& transform,
+                     const QuadDraw& quad, SDL_BlendMode blend);
+    void emitSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color, uint8_t opacity);
+    void emitHeld();
     bool copyAxisAligned(UploadedStrip* strip, SDL_BlendMode blend, const AffineTransform& transform,
                          const QuadDraw& quad);
     void pushQuad(UploadedStrip* strip, SDL_BlendMode blend, SDL_ScaleMode scale, const AffineTransform& transform,
@@ -127,6 +135,20 @@ private:
     bool clearPending_ = false;
     float scaleX_ = 1, scaleY_ = 1, designHeight_ = 640;
     UploadedStrip* batchStrip_ = nullptr;  // null: untextured
+    // A draw held back, from the frame's backdrop on, until the frame ends or a clip
+    // changes: a picture (slot set, its texture retained) or a plain rectangle.
+    struct Held {
+        UploadedTexture* slot;
+        UploadedStrip* strip;
+        AffineTransform transform;
+        QuadDraw quad;
+        SDL_BlendMode blend;
+        Rect rect;
+        Color3B color;
+        uint8_t opacity;
+    };
+    bool holding_ = false;
+    std::vector<Held> held_;
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     SDL_ScaleMode batchScale_ = SDL_ScaleModeLinear;
     std::vector<SDL_Vertex> vertices_;

@@ -726,3 +726,66 @@ TEST_F(SdlRendererTest, APictureKeptInStripsDrawsAsWhenKeptWhole) {
     renderer.setStripBytes(defaultStrip);
     AutoreleasePool::instance().drain();
 }
+
+namespace {
+
+Texture* solidTexture(int w, int h, Color3B c, uint8_t alpha, const char* key) {
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = c.r;
+        image.rgba[i + 1] = c.g;
+        image.rgba[i + 2] = c.b;
+        image.rgba[i + 3] = alpha;
+    }
+    return autoreleased(Texture::createFromImage(image, key));
+}
+
+QuadDraw quadOf(Texture* t, float x, float y) {
+    QuadDraw q;
+    q.texture = t;
+    q.textureRect = Rect(Vec2(), t->getContentSize());
+    q.size = t->getContentSize();
+    q.origin = Vec2(x, y);
+    q.color = Color3B::WHITE;
+    return q;
+}
+
+}  // namespace
+
+// A GL renderer holds the frame's backdrop back until the frame ends, so that it does not
+// draw the rows that opaque pictures drawn later hide from edge to edge; whatever comes
+// between (see-through pictures, plain rectangles, a clip), the frame comes out as drawn
+// in order.
+TEST_F(SdlRendererTest, AFramesBackdropHiddenByLaterOpaquePicturesComesOutAsDrawnInOrder) {
+    Texture* backdrop = solidTexture(960, 640, Color3B::RED, 255, "backdrop");
+    Texture* wall = solidTexture(480, 200, Color3B::BLUE, 255, "wall");
+    Texture* glass = solidTexture(100, 300, Color3B::GREEN, 128, "glass");
+    Texture* white = solidTexture(40, 40, Color3B::WHITE, 255, "white");
+    SdlRenderer& r = canvas->renderer();
+    const AffineTransform& m = AffineTransform::IDENTITY;
+    r.drawQuad(m, quadOf(backdrop, 0, 0));
+    r.drawQuad(m, quadOf(glass, 100, 100));  // across the wall's top edge
+    r.drawQuad(m, quadOf(wall, 0, 0));
+    r.drawSolidRect(m, Rect(700, 150, 50, 100), Color3B::YELLOW, 255);  // under the right half of the wall
+    r.drawQuad(m, quadOf(wall, 480, 0));
+    r.pushClip(m, Rect(580, 480, 40, 40));
+    r.drawQuad(m, quadOf(white, 560, 460));
+    r.popClip();
+    r.drawQuad(m, quadOf(glass, 300, 300));
+    const Image image = canvas->readPixels();
+    const Color3B glassOverRed = blend(Color3B::GREEN, Color3B::RED, 128);
+    const struct {
+        Vec2 at;
+        Color3B want;
+    } checks[] = {{{50, 500}, Color3B::RED},        {{150, 250}, glassOverRed},    {{150, 150}, Color3B::BLUE},
+                  {{50, 50}, Color3B::BLUE},        {{725, 160}, Color3B::BLUE},   {{725, 230}, Color3B::YELLOW},
+                  {{590, 490}, Color3B::WHITE},     {{570, 470}, Color3B::RED},    {{350, 450}, glassOverRed},
+                  {{900, 199.5f}, Color3B::BLUE},   {{900, 200.5f}, Color3B::RED}};
+    for (const auto& c : checks) {
+        const Color4B got = pixelAt(image, c.at);
+        EXPECT_LE(distance(got, c.want), 2) << "at " << c.at.x << "," << c.at.y << " got " << str(got);
+    }
+}
