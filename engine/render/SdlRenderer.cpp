@@ -202,6 +202,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), life_(st
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (const Held& d : held_)
+        if (d.quad.texture) d.quad.texture->release();
     life_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
