@@ -199,6 +199,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), life_(st
     SDL_SetRenderDrawColor(renderer_, drawColor_.r, drawColor_.g, drawColor_.b, drawColor_.a);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    stripBytes_ = software_ ? 4u * 1024u * 1024u : 2u * 1024u * 1024u;
 }
 
 SdlRenderer::~SdlRenderer() {

@@ -21,10 +21,10 @@
 // Textures are uploaded from Texture::uploadPixels(), which hands them over in the
 // renderer's own ARGB format, either ahead in slices of rows (uploadTexture, driven by the
 // texture cache once a frame) or whole when first drawn; the copy is kept in the
-// texture's renderer slot. A picture larger than two strips of about 4 MiB is kept as
-// several SDL textures, strips of its rows made one at a time, cut between the frames
-// the texture was told of (Texture::keepRowsTogether); a quad whose area crosses a cut is
-// drawn by each strip in turn. A texture outliving this renderer just forgets its copy (SDL
+// texture's renderer slot. A picture larger than two strips (see setStripBytes) is kept
+// as several SDL textures, strips of its rows made one at a time, cut between the frames
+// the texture was told of (Texture::keepRowsTogether) where that can be done; a quad whose
+// area crosses a cut is drawn by each strip in turn. A texture outliving this renderer just forgets its copy (SDL
 // frees a renderer's textures with it), and a texture seen by another renderer is uploaded
 // again.
 // Clips are SDL clip rectangles, so they hold only for upright nodes (their box is used).
@@ -91,8 +91,11 @@ public:
     long stateChanges() const { return stateChanges_; }
     /// Quads drawn without blending since construction (opaque pictures at full opacity).
     long unblendedDraws() const { return unblendedDraws_; }
-    /// A picture of more rows than two strips of bytes (4 MiB at start) is kept in strips
-    /// of about that size from its next upload on (tests make them small).
+    /// A picture of more rows than two strips of bytes is kept in strips of about that
+    /// size from its next upload on (tests make them small). At start 4 MiB on the software
+    /// renderer, where strips are cut between frames so that each draws as from the whole
+    /// picture; 2 MiB on a GL one, whose texture memory costs about a millisecond a MiB to
+    /// make, and where a frame across a cut joins to the eye.
     void setStripBytes(size_t bytes) { stripBytes_ = bytes; }
     /// The size of a strip, in bytes.
     size_t stripBytes() const { return stripBytes_; }
@@ -156,9 +159,7 @@ private:
     SDL_Color drawColor_{0, 0, 0, 255};
     long drawCalls_ = 0, stateChanges_ = 0, unblendedDraws_ = 0;
     long uploads_ = 0;
-    // One strip is made in about the time the texture cache's upload budget a frame takes
-    // to send.
-    size_t stripBytes_ = 4u * 1024u * 1024u;
+    size_t stripBytes_ = 0;
     // Clip rectangles in output pixels, innermost last; an empty top draws nothing at all,
     // since SDL would read an empty rectangle as no clipping.
     std::vector<SDL_Rect> clips_;

@@ -85,8 +85,9 @@ private:
     bool waitForDecodes_ = false;
     bool skippedLastFrame_ = false;
     double busyFrameMs_ = 1000.0 / 60 / 4;
-    // 4 MiB: about a millisecond of copying on the software renderer, a few on a GL one.
-    size_t uploadBudget_ = 4u * 1024u * 1024u;
+    // 2 MiB: under a millisecond of copying on the software renderer; on Mesa's GL, whose
+    // texture memory is fresh, about four.
+    size_t uploadBudget_ = 2u * 1024u * 1024u;
 };
 
 }  // namespace engine

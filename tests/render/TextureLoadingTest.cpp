@@ -49,12 +49,13 @@ protected:
         canvas = SoftwareCanvas::create(96, 64);
         ASSERT_NE(canvas, nullptr);
         TextureCache::instance().setDecodeAhead(true);
+        defaultBudget = TextureCache::instance().uploadBudget();
     }
     void TearDown() override {
         testenv::waitForDecodes();
         TextureCache::instance().setDecodeAhead(false);
         TextureCache::instance().setWaitForDecodes(false);
-        TextureCache::instance().setUploadBudget(kDefaultBudget);
+        TextureCache::instance().setUploadBudget(defaultBudget);
         setRandomIntSource({});
         LoadScene::clearSceneCreators();
         EngineTest::TearDown();
@@ -90,7 +91,7 @@ protected:
     }
     Texture* shopTexture() const { return TextureCache::instance().textureForKey("Shop.pvr.ccz"); }
 
-    static constexpr size_t kDefaultBudget = 4u * 1024u * 1024u;
+    size_t defaultBudget = 0;
     std::string dir;
     std::unique_ptr<SoftwareCanvas> canvas;
     Scene* built = nullptr;
@@ -237,7 +238,7 @@ TEST_F(TextureLoadingTest, UploadsAreSlicedToTheBudgetAndJoinExactly) {
         size_t budget;
         long slices;  // the creation frame's row, then full bands
     } cases[] = {
-        {kDefaultBudget, 1},  // whole in one frame
+        {size_t(1) << 20, 1},  // whole in one frame
         {1024, 5},            // 1 row, then 16 rows a frame: 1 + 4
         {0, 64},              // a row a frame
     };
