@@ -7,7 +7,9 @@
 //   window    a real window (the GL renderer under X); with no DISPLAY an Xvfb is started
 //             for it and stopped afterwards.
 // The game runs at fixed 1/60 s steps as fast as it can. A frame's time is the director's
-// frame plus, in the window, the present. Printed on stdout, one figure a line:
+// frame plus, in the window, the present. As in the game's program, the runs that draw
+// decode their pictures ahead; the software run waits for those decodes in its loading
+// screens, so that it gives the same frames whatever the clock. Printed on stdout, one figure a line:
 //   frames <renderer> handover-worst-ms <x>       worst frame of every hand-over: from the
 //                                                 touch (or the fatal hit) to one second
 //                                                 after the next screen is up
@@ -18,7 +20,7 @@
 // Targets on the development machine: no hand-over frame over 16.7 ms on any renderer; a
 // drawn boss frame median at most 2.5 ms in the window and on the software canvas; the
 // store's part of a frame at most 0.2 ms; the headless boss frame at most 1.3 times its
-// step. Details of each hand-over go to stderr.
+// step. Details of each hand-over, and every hand-over frame over 16.7 ms, go to stderr.
 //
 // With BRIGHTFALL_BENCH_SNAPSHOTS=DIR the software run also writes the canvas as PNG at the
 // end of each hand-over and every 100th boss frame: the run is seeded, so two builds that
@@ -55,6 +57,7 @@
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/render/WindowView.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/KeyValueStore.h"
@@ -88,6 +91,7 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int kSettleFrames = 60;   // frames watched after a screen is up
 constexpr int kBossFrames = 600;    // boss frames timed
 constexpr int kLevelMap = 7;
+constexpr double kBudgetMs = 1000.0 / 60;  // a hand-over frame longer than this is listed on stderr
 
 struct Quiet : engine::LogSink {
     void write(const std::string&) override {}
@@ -155,6 +159,11 @@ private:
         // The store's commit is the frame's very last step; this hook, added last, runs just
         // before it.
         director->addFrameEndHook([this] { commitStart_ = Clock::now(); });
+        // As the game's program does: a run that draws decodes its pictures ahead; the
+        // software run, whose snapshots must not depend on the clock, waits for them in
+        // its loading screens.
+        engine::TextureCache::instance().setDecodeAhead(renderer_ != "headless");
+        engine::TextureCache::instance().setWaitForDecodes(renderer_ == "software");
         app_ = std::make_unique<AppDelegate>();
         if (!app_->launch()) return fail("the game did not launch");
         if (renderer_ == "software") {
@@ -246,12 +255,17 @@ private:
         int i = 0;
         for (; i < cap && !done(); ++i) {
             if (act) act(i);
-            worst = std::max(worst, frame());
+            const double f = frame();
+            if (f > kBudgetMs) std::fprintf(stderr, "  %s: frame %d over budget, %.2f ms\n", name, i, f);
+            worst = std::max(worst, f);
         }
         if (i == cap) return fail(std::string("the ") + name + " hand-over never finished");
         for (int k = 0; k < kSettleFrames; ++k) {
             if (k == kSettleFrames - 1) snapshot(name);
-            worst = std::max(worst, frame());
+            const double f = frame();
+            if (f > kBudgetMs)
+                std::fprintf(stderr, "  %s: frame %d over budget, %.2f ms\n", name, i + k, f);
+            worst = std::max(worst, f);
         }
         std::fprintf(stderr, "%s %s: worst frame %.2f ms over %d frames\n", renderer_.c_str(), name, worst,
                      i + kSettleFrames);

@@ -1,5 +1,7 @@
 #include "engine/core/Director.h"
 
+#include <chrono>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/EventLog.h"
 #include "engine/base/Log.h"
@@ -85,13 +87,15 @@ void Director::frame(float dt) {
     }
     ++frames_;
     deltaTime_ = dt;
+    const auto start = std::chrono::steady_clock::now();
     Scheduler::instance().setFrameNumber(frames_);
     EventDispatcher::instance().dispatchQueued();
     ActionManager::instance().update(dt);
     Scheduler::instance().runUpdates(dt);
     Scheduler::instance().runTimers(dt);
     if (pending_) switchScene();
-    TextureCache::instance().update(renderer_);
+    TextureCache::instance().update(
+        renderer_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     drawScene();
     AutoreleasePool::instance().drain();
     for (auto& hook : frameEndHooks_) hook();

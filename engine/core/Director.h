@@ -10,7 +10,8 @@
 //      release (it is destroyed if that was the last reference), then the new scene
 //      becomes running and gets enter, then finished-entering;
 //   7. the texture cache hands over finished background decodes and sends a budget of
-//      decoded pixels to the renderer, then drawing, when a renderer is set;
+//      decoded pixels to the renderer (told how long the frame has run, so that a frame
+//      already long sends less), then drawing, when a renderer is set;
 //   8. the release-pool drain;
 //   9. the frame's end hooks, then the key-value store commits the frame's writes in one
 //      transaction (so a value and its digest are saved together or not at all); the

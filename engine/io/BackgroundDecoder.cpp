@@ -1,5 +1,11 @@
 #include "engine/io/BackgroundDecoder.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 
 namespace engine {
@@ -50,6 +56,11 @@ BackgroundDecoder::Ticket BackgroundDecoder::start(const std::string& fullPath, 
 }
 
 void BackgroundDecoder::work() {
+#ifdef __linux__
+    // Decoding ahead must not take time from the frames: the workers yield to the main
+    // thread and to the renderer's own threads whenever the cores are busy.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
     for (;;) {
         Job job;
         std::function<void(const std::string&)> hook;

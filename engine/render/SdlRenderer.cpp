@@ -11,9 +11,24 @@
 
 namespace engine {
 
+// One SDL texture holding rows [top, top + rows) of the picture. It serves draws of
+// rows [from, to), and holds the row next to them on each side, so that filtering at
+// their edges sees what it sees in the whole picture.
+struct UploadedStrip {
+    SDL_Texture* texture = nullptr;
+    int from = 0, to = 0;
+    int top = 0, rows = 0;
+    int rowsDone = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Color mod{255, 255, 255, 255};
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+};
+
 // What a texture's renderer slot holds: the uploaded copy, whose it is and how much of it
 // has been sent, and the draw state last set on the copy, so that draws change only what
-// differs.
+// differs. The copy is one SDL texture, or for a large picture several, each holding a
+// strip of its rows: making one SDL texture of a large picture touches all of its memory
+// at once, which no frame can afford, while strips are made a frame or two apart.
 struct UploadedTexture {
     // Rows of the picture that are wholly see-through, wholly opaque, or neither.
     enum class Rows : uint8_t { Clear, Opaque, Mixed };
@@ -22,27 +37,64 @@ struct UploadedTexture {
         Rows kind;
     };
 
-    UploadedTexture(std::weak_ptr<int> owner_, SDL_Texture* texture_) : owner(std::move(owner_)), texture(texture_) {}
+    explicit UploadedTexture(std::weak_ptr<int> owner_) : owner(std::move(owner_)) {}
 
     std::weak_ptr<int> owner;
-    SDL_Texture* texture = nullptr;  // null once complete: the upload failed, and is not tried again
-    int rowsDone = 0;
+    std::vector<UploadedStrip> strips;  // top to bottom; empty when complete means the upload failed for good
+    size_t stripsDone = 0;
     bool complete = false;
     int width = 0, height = 0;
     bool opaque = false;            // every pixel fully opaque
     std::vector<RowBand> rowBands;  // a large picture's bands of rows, when it has more than one
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_Color mod{255, 255, 255, 255};
-    SDL_ScaleMode scale = SDL_ScaleModeLinear;
 };
 
 namespace {
 
+void destroyStrips(UploadedTexture& u) {
+    // A dead owner has taken its textures with it.
+    if (!u.owner.expired())
+        for (auto& strip : u.strips)
+            if (strip.texture) SDL_DestroyTexture(strip.texture);
+    u.strips.clear();
+}
+
 void freeUploaded(void* data) {
     auto* u = static_cast<UploadedTexture*>(data);
-    // A dead owner has taken its textures with it.
-    if (u->texture && !u->owner.expired()) SDL_DestroyTexture(u->texture);
+    destroyStrips(*u);
     delete u;
+}
+
+// Cuts the picture's rows into strips of about stripBytes, each cut moved (by up to half
+// a strip back or a whole one on) to a row where the texture allows it, so that a frame
+// is drawn from one strip; a picture with nowhere to cut is cut where it must be. A
+// picture of no more rows than two strips stays whole.
+void cutStrips(UploadedTexture& u, const Texture& texture, size_t stripBytes) {
+    const int target = int(std::max<size_t>(1, stripBytes / (size_t(u.width) * 4)));
+    for (int from = 0; from < u.height;) {
+        int to = u.height;
+        if (u.height - from > 2 * target) {
+            const int ideal = from + target;
+            to = ideal;
+            if (!texture.canCutAt(ideal))
+                for (int d = 1; d <= target; ++d) {
+                    if (d <= target / 2 && texture.canCutAt(ideal - d)) {
+                        to = ideal - d;
+                        break;
+                    }
+                    if (texture.canCutAt(ideal + d)) {
+                        to = ideal + d;
+                        break;
+                    }
+                }
+        }
+        UploadedStrip strip;
+        strip.from = from;
+        strip.to = to;
+        strip.top = std::max(0, from - 1);
+        strip.rows = std::min(u.height, to + 1) - strip.top;
+        u.strips.push_back(strip);
+        from = to;
+    }
 }
 
 // Pictures at least this wide, and at most this large, have their rows sorted into bands:
@@ -111,6 +163,33 @@ void textureCorners(const QuadDraw& q, TextureCorner out[4]) {
     out[3] = tl;
 }
 
+// The part of q showing texture rows [top, bottom) of its area, as a quad of its own. The
+// quad's corners are an affine map of the area's, so such parts join exactly.
+QuadDraw rowsOf(const QuadDraw& q, float top, float bottom) {
+    const Rect& r = q.textureRect;
+    TextureCorner tc[4];
+    textureCorners(q, tc);
+    const float x0 = q.origin.x, y0 = q.origin.y, x1 = x0 + q.size.width, y1 = y0 + q.size.height;
+    const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    Vec2 at[2][2];  // where each corner of the texture area lands, by its texture x and y
+    for (int i = 0; i < 4; ++i) at[tc[i].x][tc[i].y] = corners[i];
+    const float t0 = (top - r.getMinY()) / r.size.height, t1 = (bottom - r.getMinY()) / r.size.height;
+    auto point = [&](int x, float t) { return at[x][0] + (at[x][1] - at[x][0]) * t; };
+    const Vec2 p[4] = {point(0, t0), point(1, t0), point(0, t1), point(1, t1)};
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (const Vec2& c : p) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    QuadDraw part = q;
+    part.textureRect = Rect(r.getMinX(), top, r.size.width, bottom - top);
+    part.origin = Vec2(minX, minY);
+    part.size = Size(maxX - minX, maxY - minY);
+    return part;
+}
+
 bool sameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 }  // namespace
@@ -120,9 +199,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), life_(st
     SDL_SetRenderDrawColor(renderer_, drawColor_.r, drawColor_.g, drawColor_.b, drawColor_.a);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    stripBytes_ = software_ ? 4u * 1024u * 1024u : 2u * 1024u * 1024u;
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (const Held& d : held_)
+        if (d.quad.texture) d.quad.texture->release();
     life_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
@@ -146,6 +228,42 @@ void SdlRenderer::beginFrame() {
     clearPending_ = true;
 }
 
+void SdlRenderer::warmUp() {
+    if (software_) return;
+    flush();
+    // Pipelines depend on the blend, the filter and whether each side of the texture is a
+    // power of two.
+    const int sides[][2] = {{16, 16}, {24, 24}, {16, 24}, {24, 16}};
+    const std::vector<uint32_t> pixels(24 * 24, 0x80808080u);
+    for (const auto& side : sides) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, side[0], side[1]);
+        if (!t) continue;
+        SDL_UpdateTexture(t, nullptr, pixels.data(), side[0] * 4);
+        for (SDL_ScaleMode scale : {SDL_ScaleModeLinear, SDL_ScaleModeNearest})
+            for (SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE, SDL_BLENDMODE_ADD}) {
+                SDL_SetTextureScaleMode(t, scale);
+                SDL_SetTextureBlendMode(t, blend);
+                const SDL_Vertex v[3] = {{{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                                         {{8, 0}, {255, 255, 255, 255}, {1, 0}},
+                                         {{0, 8}, {255, 255, 255, 255}, {0, 1}}};
+                SDL_RenderGeometry(renderer_, t, v, 3, nullptr, 0);
+                // Drawn now, one by one: the driver builds a pipeline when it draws.
+                SDL_RenderFlush(renderer_);
+            }
+        SDL_DestroyTexture(t);
+    }
+    const SDL_Rect dot{0, 0, 8, 8};
+    SDL_SetRenderDrawColor(renderer_, 128, 128, 128, 128);
+    SDL_RenderFillRect(renderer_, &dot);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // Reading a pixel back waits until all of it is done.
+    const SDL_Rect one{0, 0, 1, 1};
+    uint32_t pixel = 0;
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    SDL_SetRenderDrawColor(renderer_, drawColor_.r, drawColor_.g, drawColor_.b, drawColor_.a);
+}
+
 void SdlRenderer::clearIfPending() {
     if (!clearPending_) return;
     clearPending_ = false;
@@ -155,6 +273,7 @@ void SdlRenderer::clearIfPending() {
 
 void SdlRenderer::finishFrame() {
     if (!begun_) beginFrame();
+    emitHeld();
     flush();
     clearIfPending();
     // A clip left open by a broken draw must not leak into the next frame.
@@ -168,6 +287,7 @@ void SdlRenderer::finishFrame() {
 void SdlRenderer::pushClip(const AffineTransform& transform, const Rect& rect) {
     // The frame's clear must not be clipped, and the output scale is known only once begun.
     if (!begun_) beginFrame();
+    emitHeld();
     flush();
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
     const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
@@ -195,6 +315,7 @@ void SdlRenderer::pushClip(const AffineTransform& transform, const Rect& rect) {
 
 void SdlRenderer::popClip() {
     if (clips_.empty()) return;
+    emitHeld();
     flush();
     clips_.pop_back();
     applyClip();
@@ -220,31 +341,16 @@ size_t SdlRenderer::uploadTexture(Texture& texture, size_t budgetBytes) {
     if (slot && slot->complete) return 0;
     // Pixels come in the renderer's own format (ARGB words), so SDL copies them as they are.
     const Image& image = texture.uploadPixels();  // a picture that fails to decode has warned already
-    size_t created = 0;
     if (!slot) {
-        slot = new UploadedTexture{life_, nullptr};
+        slot = new UploadedTexture{life_};
         texture.setRendererData(slot, freeUploaded);
         if (image.empty()) {
             slot->complete = true;
             return 0;
         }
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, image.width,
-                                           image.height);
-        if (!t) {
-            warn(WarningKind::MalformedAsset, "texture %s (%dx%d) cannot be uploaded: %s", texture.getKey().c_str(),
-                 image.width, image.height, SDL_GetError());
-            slot->complete = true;
-            return 0;
-        }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        slot->texture = t;
         // The whole picture is at hand now: what its alpha lets a draw skip is noted once.
         noteAlpha(*slot, image);
-        // Making the copy touches all of its memory on the software renderer, about what
-        // sending its pixels costs: it counts against the budget, and only a row goes with it.
-        created = size_t(image.width) * size_t(image.height) * 4;
-        budgetBytes = budgetBytes > created ? budgetBytes - created : 0;
+        cutStrips(*slot, texture, stripBytes_);
     }
     if (image.empty() || image.order != Texture::kUploadOrder) {
         // Its pixels went away half-way (nothing does this); start it afresh next time.
@@ -252,33 +358,62 @@ size_t SdlRenderer::uploadTexture(Texture& texture, size_t budgetBytes) {
         return 0;
     }
     const size_t pitch = size_t(image.width) * 4;
-    const int left = image.height - slot->rowsDone;
-    const int rows = budgetBytes >= pitch * size_t(left) ? left : std::max(1, int(budgetBytes / pitch));
-    const SDL_Rect band{0, slot->rowsDone, image.width, rows};
-    if (SDL_UpdateTexture(slot->texture, &band, image.rgba.data() + pitch * size_t(slot->rowsDone), int(pitch)) != 0) {
-        warn(WarningKind::MalformedAsset, "texture %s (%dx%d) cannot be uploaded: %s", texture.getKey().c_str(),
-             image.width, image.height, SDL_GetError());
-        SDL_DestroyTexture(slot->texture);
-        slot->texture = nullptr;
+    size_t spent = 0;
+    bool sent = false;  // at least one row goes each call
+    auto fail = [&](const char* what) {
+        warn(WarningKind::MalformedAsset, "texture %s (%dx%d) cannot be %s: %s", texture.getKey().c_str(), image.width,
+             image.height, what, SDL_GetError());
+        destroyStrips(*slot);
         slot->complete = true;
-        return 0;
+        return spent;
+    };
+    while (slot->stripsDone < slot->strips.size()) {
+        UploadedStrip& strip = slot->strips[slot->stripsDone];
+        if (!strip.texture) {
+            // Making the copy touches all of its memory, about what sending its pixels
+            // costs: it counts against the budget. A strip that does not fit what is left
+            // of the budget is made next time.
+            const size_t created = pitch * size_t(strip.rows);
+            if (sent && created > budgetBytes) break;
+            strip.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, image.width,
+                                              strip.rows);
+            if (!strip.texture) return fail("uploaded");
+            SDL_SetTextureBlendMode(strip.texture, strip.blend);
+            SDL_SetTextureScaleMode(strip.texture, strip.scale);
+            spent += created;
+            budgetBytes = budgetBytes > created ? budgetBytes - created : 0;
+        }
+        const int left = strip.rows - strip.rowsDone;
+        int rows = budgetBytes >= pitch * size_t(left) ? left : int(budgetBytes / pitch);
+        if (!sent) rows = std::max(rows, 1);
+        if (rows == 0) break;
+        const SDL_Rect band{0, strip.rowsDone, image.width, rows};
+        const uint8_t* from = image.rgba.data() + pitch * size_t(strip.top + strip.rowsDone);
+        if (SDL_UpdateTexture(strip.texture, &band, from, int(pitch)) != 0) return fail("uploaded");
+        ++uploads_;
+        sent = true;
+        strip.rowsDone += rows;
+        spent += pitch * size_t(rows);
+        budgetBytes -= std::min(budgetBytes, pitch * size_t(rows));
+        if (strip.rowsDone < strip.rows) break;
+        ++slot->stripsDone;
     }
-    ++uploads_;
-    slot->rowsDone += rows;
-    if (slot->rowsDone == image.height) {
+    if (slot->stripsDone == slot->strips.size()) {
         slot->complete = true;
         // The renderer has its copy; a file texture can decode again if another renderer asks.
         texture.dropPixels();
     }
-    return created + pitch * size_t(rows);
+    return spent;
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
-    if (UploadedTexture* slot = slotOf(*texture); slot && slot->complete) return slot->texture;
-    // Drawn before its upload was done ahead: the rest goes now, whatever it costs.
-    uploadTexture(*texture, SIZE_MAX);
+UploadedTexture* SdlRenderer::uploaded(Texture* texture) {
     UploadedTexture* slot = slotOf(*texture);
-    return slot && slot->complete ? slot->texture : nullptr;
+    // Drawn before its upload was done ahead: the rest goes now, whatever it costs.
+    if (!slot || !slot->complete) {
+        uploadTexture(*texture, SIZE_MAX);
+        slot = slotOf(*texture);
+    }
+    return slot && slot->complete && !slot->strips.empty() ? slot : nullptr;
 }
 
 bool SdlRenderer::coversOutput(const AffineTransform& m, const Rect& rect) const {
@@ -302,12 +437,7 @@ Rect SdlRenderer::viewRect() const {
                 float(c.h) / scaleY_);
 }
 
-UploadedTexture* SdlRenderer::uploaded(Texture* texture) {
-    if (!textureFor(texture)) return nullptr;
-    return static_cast<UploadedTexture*>(texture->rendererData());
-}
-
-void SdlRenderer::setTextureState(UploadedTexture* u, SDL_Color mod, SDL_BlendMode blend, SDL_ScaleMode scale) {
+void SdlRenderer::setTextureState(UploadedStrip* u, SDL_Color mod, SDL_BlendMode blend, SDL_ScaleMode scale) {
     if (scale != u->scale) {
         SDL_SetTextureScaleMode(u->texture, scale);
         u->scale = scale;
@@ -336,7 +466,8 @@ void SdlRenderer::setDrawColor(SDL_Color color) {
     ++stateChanges_;
 }
 
-bool SdlRenderer::copyAxisAligned(UploadedTexture* slot, SDL_BlendMode blend, const AffineTransform& m, const QuadDraw& q) {
+bool SdlRenderer::copyAxisAligned(UploadedStrip* strip, SDL_BlendMode blend, const AffineTransform& m,
+                                  const QuadDraw& q) {
     const Rect& r = q.textureRect;
     const SDL_Rect src{int(std::lround(r.getMinX())), int(std::lround(r.getMinY())),
                        int(std::lround(r.getMaxX())) - int(std::lround(r.getMinX())),
@@ -389,18 +520,18 @@ bool SdlRenderer::copyAxisAligned(UploadedTexture* slot, SDL_BlendMode blend, co
     }
     flush();
     clearIfPending();
-    setTextureState(slot, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity}, blend, SDL_ScaleModeLinear);
-    SDL_RenderCopyExF(renderer_, slot->texture, &src, &dst, angle,
+    setTextureState(strip, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity}, blend, SDL_ScaleModeLinear);
+    SDL_RenderCopyExF(renderer_, strip->texture, &src, &dst, angle,
                       angle == 0 ? nullptr : &centre, SDL_RendererFlip(flip));
     ++drawCalls_;
     return true;
 }
 
-void SdlRenderer::pushQuad(UploadedTexture* slot, SDL_BlendMode blend, SDL_ScaleMode scale, const AffineTransform& m,
+void SdlRenderer::pushQuad(UploadedStrip* strip, SDL_BlendMode blend, SDL_ScaleMode scale, const AffineTransform& m,
                            const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color) {
-    if (slot != batchSlot_ || blend != batchBlend_ || scale != batchScale_) {
+    if (strip != batchStrip_ || blend != batchBlend_ || scale != batchScale_) {
         flush();
-        batchSlot_ = slot;
+        batchStrip_ = strip;
         batchBlend_ = blend;
         batchScale_ = scale;
     }
@@ -441,10 +572,10 @@ void SdlRenderer::pushQuad(UploadedTexture* slot, SDL_BlendMode blend, SDL_Scale
 void SdlRenderer::flush() {
     if (!indices_.empty()) {
         SDL_Texture* texture = nullptr;
-        if (batchSlot_) {
+        if (batchStrip_) {
             // Geometry takes its colour from the vertices: the texture stays neutral for it.
-            setTextureState(batchSlot_, SDL_Color{255, 255, 255, 255}, batchBlend_, batchScale_);
-            texture = batchSlot_->texture;
+            setTextureState(batchStrip_, SDL_Color{255, 255, 255, 255}, batchBlend_, batchScale_);
+            texture = batchStrip_->texture;
         }
         clearIfPending();
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
@@ -463,11 +594,100 @@ void SdlRenderer::drawQuad(const AffineTransform& transform, const QuadDraw& q) 
     UploadedTexture* slot = uploaded(q.texture);
     if (!slot) return;
     if (!begun_) beginFrame();
-    if (drawInRowBands(slot, transform, q)) return;
     // A picture with no see-through pixel, drawn whole over what lies below, needs no blending.
     const bool unblended = !q.additive && q.opacity == 255 && slot->opaque;
-    drawPicture(slot, transform, q,
-                q.additive ? SDL_BLENDMODE_ADD : unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend = q.additive ? SDL_BLENDMODE_ADD : unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (slot->strips.size() > 1) {
+        drawFromStrips(slot, transform, q, blend);
+        return;
+    }
+    if (drawInRowBands(slot, transform, q)) return;
+    drawPicture(slot, &slot->strips[0], transform, q, blend);
+}
+
+void SdlRenderer::emitHeld() {
+    if (!holding_) return;
+    holding_ = false;
+    std::vector<Held> held;
+    held.swap(held_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // Output rows that later opaque pictures, drawn without blending and upright, cover
+    // from edge to edge: the backdrop need not be drawn there. A pixel is covered when its
+    // centre lies inside a picture's box.
+    std::vector<std::vector<std::pair<int, int>>> spans(size_t(std::max(h, 0)));
+    for (size_t i = 1; i < held.size(); ++i) {
+        const Held& d = held[i];
+        if (!d.slot || d.blend != SDL_BLENDMODE_NONE || !upright(d.transform)) continue;
+        const SDL_FPoint a = toOutput(d.transform, d.quad.origin),
+                         b = toOutput(d.transform, d.quad.origin + Vec2(d.quad.size.width, d.quad.size.height));
+        const int x0 = std::max(0, int(std::ceil(std::min(a.x, b.x) - 0.5f)));
+        const int x1 = std::min(w, int(std::ceil(std::max(a.x, b.x) - 0.5f)));
+        const int y0 = std::max(0, int(std::ceil(std::min(a.y, b.y) - 0.5f)));
+        const int y1 = std::min(h, int(std::ceil(std::max(a.y, b.y) - 0.5f)));
+        if (x1 > x0)
+            for (int y = y0; y < y1; ++y) spans[size_t(y)].emplace_back(x0, x1);
+    }
+    auto covered = [&](int y) {
+        auto& row = spans[size_t(y)];
+        std::sort(row.begin(), row.end());
+        int reach = 0;
+        for (auto [x0, x1] : row) {
+            if (x0 > reach) return false;
+            reach = std::max(reach, x1);
+        }
+        return reach >= w;
+    };
+    int top = 0, bottom = h;
+    while (bottom > top && covered(bottom - 1)) --bottom;
+    while (top < bottom && covered(top)) ++top;
+
+    // The backdrop keeps its rows between: only when it lands 1:1 on whole rows, upright and
+    // not turned in its texture, so that the rows it keeps are drawn as they were.
+    Held& base = held[0];
+    QuadDraw kept = base.quad;
+    const Rect& r = kept.textureRect;
+    const SDL_FPoint a = toOutput(base.transform, kept.origin),
+                     b = toOutput(base.transform, kept.origin + Vec2(kept.size.width, kept.size.height));
+    const float outTop = std::min(a.y, b.y), outHeight = std::fabs(b.y - a.y);
+    const bool exact = !kept.rotated && !kept.flipY && whole(outTop) && whole(r.getMinY()) &&
+                       std::fabs(outHeight - r.size.height) < 1e-3f && (top > 0 || bottom < h);
+    bool drawn = true;
+    if (exact) {
+        const float firstRow = r.getMinY() + (float(top) - std::round(outTop));
+        const float lastRow = r.getMinY() + (float(bottom) - std::round(outTop));
+        const float from = std::max(r.getMinY(), firstRow), to = std::min(r.getMaxY(), lastRow);
+        drawn = to > from;
+        if (drawn) kept = rowsOf(kept, from, to);
+        // What it no longer covers, the pictures over it do: there is nothing to clear.
+        clearPending_ = false;
+    }
+    if (drawn) emitPicture(base.slot, base.strip, base.transform, kept, base.blend);
+    for (size_t i = 1; i < held.size(); ++i) {
+        const Held& d = held[i];
+        if (d.slot) emitPicture(d.slot, d.strip, d.transform, d.quad, d.blend);
+        else emitSolidRect(d.transform, d.rect, d.color, d.opacity);
+    }
+    flush();
+    for (const Held& d : held)
+        if (d.quad.texture) d.quad.texture->release();
+}
+
+void SdlRenderer::drawFromStrips(UploadedTexture* slot, const AffineTransform& m, const QuadDraw& q,
+                                 SDL_BlendMode blend) {
+    const Rect& r = q.textureRect;
+    const float r0 = r.getMinY(), r1 = r.getMaxY();
+    if (r1 <= r0) return;
+    for (auto& strip : slot->strips)
+        if (float(strip.from) <= r0 + 1e-3f && r1 - 1e-3f <= float(strip.to)) {
+            drawPicture(slot, &strip, m, q, blend);
+            return;
+        }
+    // The area crosses a cut: each strip draws its rows of it, as a quad of its own.
+    for (auto& strip : slot->strips) {
+        const float top = std::max(r0, float(strip.from)), bottom = std::min(r1, float(strip.to));
+        if (bottom > top) drawPicture(slot, &strip, m, rowsOf(q, top, bottom), blend);
+    }
 }
 
 bool SdlRenderer::drawInRowBands(UploadedTexture* slot, const AffineTransform& m, const QuadDraw& q) {
@@ -529,13 +749,29 @@ bool SdlRenderer::drawInRowBands(UploadedTexture* slot, const AffineTransform& m
         part.origin = Vec2(q.origin.x, partBottom);
         part.size = Size(q.size.width, partTop - partBottom);
         const bool unblended = seg.kind == Rows::Opaque && q.opacity == 255;
-        drawPicture(slot, m, part, unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        drawPicture(slot, &slot->strips[0], m, part, unblended ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     return true;
 }
 
-void SdlRenderer::drawPicture(UploadedTexture* slot, const AffineTransform& transform, const QuadDraw& q,
-                              SDL_BlendMode blend) {
+void SdlRenderer::drawPicture(UploadedTexture* slot, UploadedStrip* strip, const AffineTransform& transform,
+                              const QuadDraw& area, SDL_BlendMode blend) {
+    if (!holding_ && !software_ && blend == SDL_BLENDMODE_NONE && clearPending_ && vertices_.empty() &&
+        clips_.empty() && upright(transform) && coversOutput(transform, Rect(area.origin, area.size)))
+        holding_ = true;  // the frame's backdrop: what later opaque pictures hide of it is not drawn
+    if (holding_) {
+        held_.push_back(Held{slot, strip, transform, area, blend, {}, {}, 0});
+        if (area.texture) area.texture->retain();
+        return;
+    }
+    emitPicture(slot, strip, transform, area, blend);
+}
+
+void SdlRenderer::emitPicture(UploadedTexture* slot, UploadedStrip* strip, const AffineTransform& transform,
+                              const QuadDraw& area, SDL_BlendMode blend) {
+    // The area in the strip's own rows.
+    QuadDraw q = area;
+    q.textureRect.origin.y -= float(strip->top);
     if (blend == SDL_BLENDMODE_NONE) {
         ++unblendedDraws_;
         // The frame's first picture, opaque and over the whole target, hides the clear.
@@ -545,10 +781,10 @@ void SdlRenderer::drawPicture(UploadedTexture* slot, const AffineTransform& tran
     }
     // On the software renderer a quad that stays upright on screen is copied, which is
     // exact to the pixel whichever way the picture is turned or mirrored.
-    if (software_ && (upright(transform) || quarterTurned(transform)) && copyAxisAligned(slot, blend, transform, q))
+    if (software_ && (upright(transform) || quarterTurned(transform)) && copyAxisAligned(strip, blend, transform, q))
         return;
 
-    const float tw = float(slot->width), th = float(slot->height);
+    const float tw = float(slot->width), th = float(strip->rows);
     const Rect& r = q.textureRect;
     const float u[2] = {r.getMinX() / tw, r.getMaxX() / tw}, v[2] = {r.getMinY() / th, r.getMaxY() / th};
     TextureCorner tc[4];
@@ -557,17 +793,17 @@ void SdlRenderer::drawPicture(UploadedTexture* slot, const AffineTransform& tran
     for (int i = 0; i < 4; ++i) uv[i] = SDL_FPoint{u[tc[i].x], v[tc[i].y]};
     const float x0 = q.origin.x, y0 = q.origin.y, x1 = x0 + q.size.width, y1 = y0 + q.size.height;
     const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    // A whole picture that lands 1:1 on whole pixels samples texel centres only, where
-    // the nearest texel is what filtering gives, and far cheaper on a GL renderer.
+    // A picture, or whole rows of it, landing 1:1 on whole pixels samples texel centres
+    // only, where the nearest texel is what filtering gives, and far cheaper on a GL renderer.
     SDL_ScaleMode scale = SDL_ScaleModeLinear;
-    if (!software_ && !q.rotated && upright(transform) && r.getMinX() == 0 && r.getMinY() == 0 && r.size.width == tw &&
-        r.size.height == th) {
+    if (!software_ && !q.rotated && upright(transform) && r.getMinX() == 0 && r.size.width == tw &&
+        whole(r.getMinY()) && whole(r.getMaxY())) {
         const SDL_FPoint a = toOutput(transform, corners[0]), b = toOutput(transform, corners[2]);
-        if (whole(a.x) && whole(a.y) && std::fabs(std::fabs(b.x - a.x) - tw) < 1e-3f &&
-            std::fabs(std::fabs(b.y - a.y) - th) < 1e-3f)
+        if (whole(a.x) && whole(a.y) && std::fabs(std::fabs(b.x - a.x) - r.size.width) < 1e-3f &&
+            std::fabs(std::fabs(b.y - a.y) - r.size.height) < 1e-3f)
             scale = SDL_ScaleModeNearest;
     }
-    pushQuad(slot, blend, scale, transform, corners, uv, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity});
+    pushQuad(strip, blend, scale, transform, corners, uv, SDL_Color{q.color.r, q.color.g, q.color.b, q.opacity});
 }
 
 void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
@@ -575,6 +811,15 @@ void SdlRenderer::drawSolidRect(const AffineTransform& transform, const Rect& re
     if (rect.size.width == 0 || rect.size.height == 0 || opacity == 0) return;
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     if (!begun_) beginFrame();
+    if (holding_) {
+        held_.push_back(Held{nullptr, nullptr, transform, QuadDraw{}, SDL_BLENDMODE_BLEND, rect, color, opacity});
+        return;
+    }
+    emitSolidRect(transform, rect, color, opacity);
+}
+
+void SdlRenderer::emitSolidRect(const AffineTransform& transform, const Rect& rect, const Color3B& color,
+                                uint8_t opacity) {
     if (software_ && upright(transform)) {
         const SDL_FPoint a = toOutput(transform, rect.origin),
                          b = toOutput(transform, Vec2(rect.getMaxX(), rect.getMaxY()));

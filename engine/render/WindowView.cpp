@@ -42,6 +42,9 @@ WindowView* WindowView::create(const std::string& title, int width, int height, 
     auto* view = new WindowView(title);
     view->window_ = window;
     view->renderer_ = std::make_unique<SdlRenderer>(sdl);
+    view->renderer_->warmUp();
+    // The first present sets up the window's buffers; it shows the warm-up's black.
+    SDL_RenderPresent(sdl);
     int w = width, h = height;
     SDL_GetWindowSize(window, &w, &h);
     view->setFrameSize(float(w), float(h));

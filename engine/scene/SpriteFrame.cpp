@@ -1,5 +1,7 @@
 #include "engine/scene/SpriteFrame.h"
 
+#include <cmath>
+
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
@@ -10,6 +12,11 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotate
     f->rotated_ = rotated;
     f->offset_ = offset;
     f->originalSize_ = originalSize;
+    // A rotated frame covers rect's width in rows of the texture.
+    if (texture) {
+        const float rows = rotated ? rect.size.width : rect.size.height;
+        texture->keepRowsTogether(int(std::floor(rect.getMinY())), int(std::ceil(rect.getMinY() + rows)));
+    }
     f->autorelease();
     return f;
 }

@@ -15,7 +15,8 @@ class SpriteFrame : public Ref {
 public:
     /// A frame of texture (held; may be null) at rect in texture pixels; autoreleased.
     /// rect is stored as the frame list gives it: for a rotated frame it keeps the unrotated
-    /// width and height, and the area it covers in the texture is height x width.
+    /// width and height, and the area it covers in the texture is height x width. The
+    /// texture is told that the frame's rows are drawn together.
     static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                const Size& originalSize);
     /// A frame with a name and a size but no texture (the test registry); autoreleased.

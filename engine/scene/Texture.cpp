@@ -1,6 +1,9 @@
 #include "engine/scene/Texture.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/io/BackgroundDecoder.h"
@@ -69,6 +72,22 @@ void Texture::collectFinishedDecodes() {
     }
 }
 
+void Texture::finishAllDecodes() {
+    collectFinishedDecodes();
+    std::vector<uint64_t> tickets;
+    tickets.reserve(waiting().size());
+    for (const auto& [ticket, texture] : waiting()) tickets.push_back(ticket);
+    std::sort(tickets.begin(), tickets.end());
+    for (uint64_t ticket : tickets) {
+        auto it = waiting().find(ticket);
+        if (it == waiting().end()) continue;
+        const Texture* texture = it->second;
+        waiting().erase(it);
+        texture->ticket_ = 0;
+        texture->takeDecode(BackgroundDecoder::instance().wait(ticket));
+    }
+}
+
 size_t Texture::decodesInFlight() { return waiting().size(); }
 
 void Texture::takeDecode(DecodeResult result) const {
@@ -114,6 +133,27 @@ void Texture::dropPixels() {
     if (!fromFile_) return;  // nothing to decode it from again
     image_ = Image();
     decoded_ = false;
+}
+
+void Texture::keepRowsTogether(int top, int bottom) {
+    top = std::max(top, 0);
+    bottom = std::min(bottom, height_);
+    if (bottom - top < 2) return;  // one row cannot be cut
+    // Merge with every span it overlaps (touching spans stay apart: a cut between is fine).
+    auto it = keptRows_.upper_bound(top);
+    if (it != keptRows_.begin() && std::prev(it)->second > top) --it;
+    while (it != keptRows_.end() && it->first < bottom) {
+        top = std::min(top, it->first);
+        bottom = std::max(bottom, it->second);
+        it = keptRows_.erase(it);
+    }
+    keptRows_.emplace(top, bottom);
+}
+
+bool Texture::canCutAt(int row) const {
+    auto it = keptRows_.lower_bound(row);
+    if (it == keptRows_.begin()) return true;
+    return std::prev(it)->second <= row;
 }
 
 void Texture::setRendererData(void* data, void (*deleter)(void*)) {

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -61,8 +62,19 @@ public:
     /// Hands every decode the workers have finished to its texture (main thread, once a
     /// frame); a failed decode logs its one warning here.
     static void collectFinishedDecodes();
+    /// Waits for every decode under way and hands each to its texture, oldest first
+    /// (main thread); a failed one logs its one warning here.
+    static void finishAllDecodes();
     /// Number of textures whose decode is under way.
     static size_t decodesInFlight();
+
+    /// Notes that rows [top, bottom) of the picture are drawn together (a frame cut from
+    /// it); a renderer that keeps a large picture in bands of rows cuts it between such
+    /// spans where it can, so that a frame is drawn from one band.
+    void keepRowsTogether(int top, int bottom);
+    /// True unless a span noted by keepRowsTogether has rows both above and below row (a
+    /// cut at row falls between rows row - 1 and row).
+    bool canCutAt(int row) const;
 
     /// Stores the renderer's data; deleter (may be null) runs on it when replaced or destroyed.
     void setRendererData(void* data, void (*deleter)(void*));
@@ -81,6 +93,7 @@ private:
     mutable bool failed_ = false;
     mutable Image image_;
     mutable uint64_t ticket_ = 0;
+    std::map<int, int> keptRows_;  // top -> bottom, spans merged where they overlap
     void* rendererData_ = nullptr;
     void (*rendererDeleter_)(void*) = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "engine/scene/TextureCache.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/EventLog.h"
 #include "engine/base/Log.h"
@@ -80,9 +81,12 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::update(Renderer* renderer) {
+void TextureCache::update(Renderer* renderer, double msIntoFrame) {
     Texture::collectFinishedDecodes();
     if (!renderer) return;
+    const bool busy = msIntoFrame > busyFrameMs_ && !skippedLastFrame_;
+    skippedLastFrame_ = busy;
+    if (busy) return;
     size_t budget = uploadBudget_;
     // In key order, so that runs repeat; a texture cut short goes on next frame.
     for (auto& [key, texture] : textures_) {
@@ -93,12 +97,17 @@ void TextureCache::update(Renderer* renderer) {
 }
 
 bool TextureCache::loadsReady() {
-    Texture::collectFinishedDecodes();
+    if (waitForDecodes_) Texture::finishAllDecodes();
+    else Texture::collectFinishedDecodes();
     if (Texture::decodesInFlight() > 0) return false;
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (!renderer) return true;
-    for (auto& [key, texture] : textures_)
-        if (texture->isDecoded() && !renderer->hasUploaded(*texture)) return false;
+    for (auto& [key, texture] : textures_) {
+        if (!texture->isDecoded() || renderer->hasUploaded(*texture)) continue;
+        if (!waitForDecodes_) return false;
+        while (!renderer->hasUploaded(*texture))
+            if (renderer->uploadTexture(*texture, SIZE_MAX) == 0 && !renderer->hasUploaded(*texture)) break;
+    }
     return true;
 }
 

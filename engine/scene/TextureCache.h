@@ -8,6 +8,11 @@
 // slices of at most the upload budget a frame. A loading screen asks loadsReady() before
 // it shows what it loaded. With decoding ahead off (headless runs, most tests) loading
 // reads headers only and a texture decodes when it is first drawn.
+//
+// A run at a fixed step that must give the same frames whatever the clock (a screenshot,
+// a benchmark's recorded run) also sets waitForDecodes: loadsReady() then waits for the
+// decodes under way and sends what is left of them at once instead of answering false, so
+// a loading screen hands over after the same number of frames on any machine.
 #pragma once
 #include <cstddef>
 #include <map>
@@ -51,11 +56,25 @@ public:
     /// The upload budget a frame, in bytes.
     size_t uploadBudget() const { return uploadBudget_; }
     /// Once a frame, on the main thread: hands finished decodes to their textures, then
-    /// uploads decoded textures to renderer (may be null) within the budget.
-    void update(Renderer* renderer);
+    /// uploads decoded textures to renderer (may be null) within the budget. A frame that
+    /// has already run msIntoFrame past the busy limit (it built a screen, say) sends
+    /// nothing, unless the frame before it sent nothing either.
+    void update(Renderer* renderer, double msIntoFrame = 0);
+    /// The busy limit in milliseconds: a quarter of a 60 Hz frame at start, since a slice
+    /// costs a few; infinity never holds a slice back (tests, whose frames run on a clock
+    /// of their own).
+    void setBusyFrameMs(double ms) { busyFrameMs_ = ms; }
     /// True when every decode started has been handed back and, when the director has a
-    /// renderer, every decoded cached texture is wholly uploaded to it.
+    /// renderer, every decoded cached texture is wholly uploaded to it. With waitForDecodes
+    /// on it makes that so first, and is always true.
     bool loadsReady();
+    /// Turns waiting in loadsReady() on or off (off at start).
+    void setWaitForDecodes(bool on) { waitForDecodes_ = on; }
+    /// True while loadsReady() waits rather than answering false.
+    bool waitForDecodes() const { return waitForDecodes_; }
+    /// Waits for every decode under way and hands it to its texture (at launch, say, so
+    /// that the first screen's pictures are there for its first frame).
+    void finishDecodes() { Texture::finishAllDecodes(); }
 
 private:
     TextureCache() = default;
@@ -63,8 +82,12 @@ private:
 
     std::map<std::string, Texture*> textures_;
     bool decodeAhead_ = false;
-    // 4 MiB: about a millisecond of copying on the software renderer, a few on a GL one.
-    size_t uploadBudget_ = 4u * 1024u * 1024u;
+    bool waitForDecodes_ = false;
+    bool skippedLastFrame_ = false;
+    double busyFrameMs_ = 1000.0 / 60 / 4;
+    // 2 MiB: under a millisecond of copying on the software renderer; on Mesa's GL, whose
+    // texture memory is fresh, about four.
+    size_t uploadBudget_ = 2u * 1024u * 1024u;
 };
 
 }  // namespace engine

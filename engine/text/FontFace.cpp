@@ -17,6 +17,8 @@ struct FontFace::Handle {
 
 namespace {
 
+constexpr size_t kRememberedWidths = 4096;
+
 // SDL_ttf counts its initialisations; the engine takes one and never gives it back, since
 // faces may be closed as late as the process's static destruction.
 bool ensureTtf() {
@@ -65,8 +67,12 @@ FontFace::~FontFace() {
 int FontFace::lineWidth(std::string_view line) const {
     if (line.empty()) return 0;
     std::string text(line);
+    if (auto it = widths_.find(text); it != widths_.end()) return it->second;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(handle_->font, text.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(handle_->font, text.c_str(), &w, &h) != 0) w = 0;
+    // Bounded: a face that has measured this many lines starts its memory afresh.
+    if (widths_.size() >= kRememberedWidths) widths_.clear();
+    widths_.emplace(std::move(text), w);
     return w;
 }
 

@@ -1,11 +1,15 @@
 // One TrueType font file opened through SDL_ttf at one pixel size. Faces are shared: a
-// file opened at a size is opened once and closed when its last user lets it go. Nothing
+// file opened at a size is opened once and closed when its last user lets it go (the font
+// library keeps the faces it used last, so that the next screen finds them open). A face
+// remembers the widths it measured, since laying out text measures the same words and
+// lines again and again, and each measure shapes the whole line. Nothing
 // here runs until a label needs the real font (windowed metrics or a first draw), so
 // headless runs never touch SDL_ttf.
 #pragma once
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/io/Image.h"
 
@@ -46,6 +50,7 @@ private:
     std::string path_;
     int size_;
     Handle* handle_;
+    mutable std::unordered_map<std::string, int> widths_;
 };
 
 }  // namespace engine

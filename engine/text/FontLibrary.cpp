@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -13,6 +14,8 @@
 namespace engine {
 
 namespace {
+
+constexpr size_t kKeptFaces = 16;
 
 int pixelSize(float size) {
     long px = std::lround(size);
@@ -41,6 +44,7 @@ void FontLibrary::reset() {
     systemFont_.clear();
     badFiles_.clear();
     useFontMetrics_ = false;
+    kept_.clear();
 }
 
 std::string FontLibrary::resolveFontFile(const std::string& fontFile) const {
@@ -83,6 +87,13 @@ std::shared_ptr<FontFace> FontLibrary::openOrWarn(const std::string& path, int s
     if (!face) {
         badFiles_.insert(path);
         warn(WarningKind::MalformedAsset, "font %s cannot be opened: %s", path.c_str(), TTF_GetError());
+        return face;
+    }
+    // Opening a face and shaping its first line cost more than a screen's worth of
+    // measuring: the faces used last stay open when their labels go.
+    if (std::find(kept_.begin(), kept_.end(), face) == kept_.end()) {
+        kept_.push_back(face);
+        if (kept_.size() > kKeptFaces) kept_.pop_front();
     }
     return face;
 }

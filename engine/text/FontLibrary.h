@@ -15,6 +15,7 @@
 // (the default: tests and headless runs) or the real fonts (turned on by the desktop
 // program when it opens a window or takes a screenshot). Labels keep what they were given.
 #pragma once
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -61,7 +62,8 @@ public:
     /// system font; null when neither opens.
     std::shared_ptr<FontStack> fontFor(const std::string& fontPath, float size);
 
-    /// The model metrics, the default candidates and fallbacks, no memory of warnings (tests).
+    /// The model metrics, the default candidates and fallbacks, no memory of warnings, no
+    /// faces kept open (tests).
     void reset();
 
 private:
@@ -75,6 +77,8 @@ private:
     std::string systemFont_;
     std::set<std::string> badFiles_;
     bool useFontMetrics_ = false;
+    // The faces opened last, kept open (with what they measured) for the next screen.
+    std::deque<std::shared_ptr<FontFace>> kept_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/io/AssetLocator.h"
+#include "engine/scene/TextureCache.h"
 #include "game/shell/BridgeManager.h"
 #include "game/shell/LoadScene.h"
 #include "game/shell/PlistManager.h"
@@ -27,6 +28,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
     director->getView()->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ExactFit);
     PlistManager::getInstance()->loadDataLoading();
+    // The loading screen shows its pictures from its first frame: a run decoding ahead has
+    // them decoded now, before the frame loop starts.
+    engine::TextureCache::instance().finishDecodes();
     auto& files = engine::AssetLocator::instance();
     for (const char* path : {"Resources", "fonts", "sound", "Map", "map1", "map2", "map3", "map4", "map5"})
         files.addSearchPath(path);

@@ -158,6 +158,16 @@ bool startScreen(const std::string& text, LoadScene::SceneType& kind, int& level
     return false;
 }
 
+// Runs that draw decode their pictures ahead, on worker threads, as they are loaded, so
+// that no frame waits for one. A headless run with a screenshot waits for those decodes in
+// its loading screens, so that its frames never depend on the clock; a headless run
+// without one reads picture sizes only.
+void decodeAheadFor(bool window, bool screenshot) {
+    auto& textures = engine::TextureCache::instance();
+    textures.setDecodeAhead(window || screenshot);
+    textures.setWaitForDecodes(!window && screenshot);
+}
+
 }  // namespace
 
 engine::View* createDesktopWindow(const std::string& title) {
@@ -183,6 +193,8 @@ int runDesktop(const DesktopOptions& options) {
         engine::AudioEngine::instance().openDefault();
         engine::View::setFactory(createDesktopWindow);
     }
+    // Set before the launch, so that the loading screen's own sheet is decoded ahead too.
+    decodeAheadFor(display, !options.screenshot.empty());
     DesktopHost host;
     engine::DesktopDeviceServices device;
     auto* director = engine::Director::getInstance();
@@ -200,10 +212,7 @@ int runDesktop(const DesktopOptions& options) {
                 engine::logWarning("no window could be opened: running headless");
                 engine::AudioEngine::instance().shutdown();
             }
-            // A window decodes its pictures ahead, on worker threads, as they are loaded, so
-            // that no frame waits for one. Headless runs read picture sizes only, and a
-            // screenshot decodes what it draws, so their frames never depend on the clock.
-            if (window) engine::TextureCache::instance().setDecodeAhead(true);
+            if (display && !window) decodeAheadFor(false, !options.screenshot.empty());
             status = window ? runWindow(*window, host, device, options.frames) : runHeadless(options.frames);
             if (!options.screenshot.empty() && !writeScreenshot(options.screenshot)) status = 1;
         }

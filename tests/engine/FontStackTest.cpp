@@ -121,3 +121,20 @@ TEST_F(FontStackTest, AMissingFallbackWarnsOnceAndItsCharactersFallToTheFirstFon
 }
 
 }  // namespace
+
+// Opening a face costs more than a screen's worth of measuring: the faces a screen used
+// stay open, with what they measured, once its labels are gone, until the library is reset.
+TEST_F(FontStackTest, TheFacesAScreenUsedStayOpenForTheNext) {
+    std::weak_ptr<FontFace> roboto = font->faces()[0], gothic = font->faces()[1];
+    const int width = font->lineWidth("Your special skills");
+    font.reset();  // the last label using them is gone
+    ASSERT_FALSE(roboto.expired());
+    ASSERT_FALSE(gothic.expired());
+    auto again = FontLibrary::instance().fontFor("", 25);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->faces()[0], roboto.lock());
+    EXPECT_EQ(again->lineWidth("Your special skills"), width);
+    again.reset();
+    FontLibrary::instance().reset();
+    EXPECT_TRUE(roboto.expired());
+}

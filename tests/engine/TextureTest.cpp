@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/io/AssetLocator.h"
 #include "engine/io/BackgroundDecoder.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TextureCache.h"
 #include "support/DecodeGate.h"
@@ -184,3 +190,45 @@ TEST_F(TextureTest, GeneratedTexturesLiveUnderTheirKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rows where a renderer may cut a picture after its frames were noted, as a string of
+// '|' (may cut before this row) and '.' (may not), rows 0 .. height.
+std::string cuts(const engine::Texture& t, int height) {
+    std::string out;
+    for (int row = 0; row <= height; ++row) out += t.canCutAt(row) ? '|' : '.';
+    return out;
+}
+
+}  // namespace
+
+// Frames cut from a picture keep their rows together: spans that overlap merge, spans that
+// only touch leave a cut between them, and a turned frame covers its width in rows.
+TEST_F(TextureTest, FramesKeepTheirRowsTogetherForARendererThatCutsThePicture) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> spans;
+        const char* want;  // rows 0 .. 10
+    } cases[] = {
+        {"nothing noted", {}, "|||||||||||"},
+        {"one span", {{2, 5}}, "|||..||||||"},
+        {"touching spans", {{2, 5}, {5, 8}}, "|||..|..|||"},
+        {"overlapping spans, given out of order", {{6, 9}, {2, 7}}, "|||......||"},
+        {"a span inside another", {{1, 9}, {3, 4}}, "||.......||"},
+        {"one row, and beyond the picture", {{4, 5}, {8, 30}}, "|||||||||.|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture> t(Texture::createFromImage(testenv::patternImage(2, 10), "rows"));
+        t->release();
+        for (auto [top, bottom] : c.spans) t->keepRowsTogether(top, bottom);
+        EXPECT_EQ(cuts(*t, 10), c.want);
+    }
+    RefPtr<Texture> t(Texture::createFromImage(testenv::patternImage(8, 10), "frames"));
+    t->release();
+    SpriteFrame::create(t.get(), Rect(0, 1, 3, 2), false, Vec2(), Size(3, 2));  // rows 1-2
+    SpriteFrame::create(t.get(), Rect(0, 5, 4, 2), true, Vec2(), Size(4, 2));   // turned: rows 5-8
+    EXPECT_EQ(cuts(*t, 10), "||.|||...||");
+    AutoreleasePool::instance().drain();
+}

@@ -627,3 +627,165 @@ TEST_F(SdlRendererTest, TheFrameIsClearedUnlessItsFirstPictureHidesAllOfIt) {
         EXPECT_LE(distance(pixelAt(draw(), Vec2(5, 5)), c.corner), 1);
     }
 }
+
+// A large picture is kept as strips of rows, made a few rows at a time, cut between the
+// frames the texture was told of where that can be done: each frame comes out exactly as
+// from the picture kept whole, in every orientation, and a frame that no cut could avoid
+// joins exactly at 1:1 and within a row elsewhere. The sheet is 40 x 120 with frames A
+// (rows 0-29), B (30-69, stored turned) and C (70-119); strips of 20 rows would be cut at
+// 20, 40, 60, ...: the cuts move to 30 and 70, and C's at 90 cannot move.
+TEST_F(SdlRendererTest, APictureKeptInStripsDrawsAsWhenKeptWhole) {
+    Image sheet;
+    sheet.width = 40;
+    sheet.height = 120;
+    sheet.rgba.resize(40 * 120 * 4);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 40; ++x) {
+            uint8_t* p = &sheet.rgba[(size_t(y) * 40 + size_t(x)) * 4];
+            p[0] = uint8_t(x * 6);
+            p[1] = uint8_t(y * 2);
+            p[2] = uint8_t(40 + (x * y) % 200);
+            p[3] = 255;
+        }
+    Texture* texture = autoreleased(Texture::createFromImage(sheet, "strips"));
+    struct FrameCase {
+        const char* name;
+        Rect rect;
+        bool rotated, crossesACut;
+    } frames[] = {{"A", Rect(0, 0, 40, 30), false, false},
+                  {"B, stored turned", Rect(0, 30, 40, 40), true, false},
+                  {"C", Rect(0, 70, 40, 50), false, true}};
+    const struct {
+        const char* name;
+        float rotation, scale;
+        bool flipX, flipY, oneToOne;
+    } orientations[] = {{"upright", 0, 1, false, false, true},   {"flipped both ways", 0, 1, true, true, true},
+                        {"scaled", 0, 1.5f, false, false, false}, {"a quarter turn", 90, 1, false, false, true},
+                        {"turned", 30, 1, false, false, false}};
+    SdlRenderer& renderer = canvas->renderer();
+    const size_t defaultStrip = renderer.stripBytes();
+    for (const FrameCase& f : frames) {
+        SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, Vec2(), f.rect.size);
+        for (const auto& o : orientations) {
+            SCOPED_TRACE(std::string(f.name) + ", " + o.name);
+            Image drawn[2];
+            long calls[2] = {0, 0};
+            for (int striped = 0; striped < 2; ++striped) {
+                renderer.setStripBytes(striped ? 40 * 4 * 20 : defaultStrip);
+                texture->setRendererData(nullptr, nullptr);  // uploaded afresh under the new size
+                if (striped) {
+                    // Ahead, a few rows a call, as the texture cache sends it.
+                    int sends = 0;
+                    while (!renderer.hasUploaded(*texture) && sends < 100) {
+                        // At most the budget, or one strip made and a row sent.
+                        EXPECT_LE(renderer.uploadTexture(*texture, 40 * 4 * 8), size_t(40 * 4 * 43));
+                        ++sends;
+                    }
+                    EXPECT_GE(sends, 120 / 8);
+                }
+                Sprite* s = Sprite::createWithSpriteFrame(frame);
+                s->setPosition(300, 300);
+                s->setRotation(o.rotation);
+                s->setScale(o.scale);
+                s->setFlippedX(o.flipX);
+                s->setFlippedY(o.flipY);
+                root->addChild(s);
+                const long before = renderer.drawCalls();
+                drawn[striped] = draw();
+                calls[striped] = renderer.drawCalls() - before;
+                s->removeFromParent();
+            }
+            EXPECT_EQ(calls[1], calls[0] + (f.crossesACut ? 1 : 0)) << "the frame is drawn by its strips";
+            // Elsewhere the pieces of a frame across a cut are laid out on their own, so a
+            // pixel may show a texel next to the one it shows drawn whole (red steps by 6 a
+            // column, green by 2 a row); none may be off by more, nor lie outside its place
+            // by more than a row along the join.
+            int differing = 0, misplaced = 0, worstRed = 0, worstGreen = 0;
+            for (size_t i = 0; i < drawn[0].rgba.size(); i += 4) {
+                const uint8_t *a = &drawn[0].rgba[i], *b = &drawn[1].rgba[i];
+                if (std::equal(a, a + 4, b)) continue;
+                ++differing;
+                const bool groundA = distance(Color4B(a[0], a[1], a[2], a[3]), kGround) == 0,
+                           groundB = distance(Color4B(b[0], b[1], b[2], b[3]), kGround) == 0;
+                if (groundA != groundB) {
+                    ++misplaced;
+                    continue;
+                }
+                worstRed = std::max(worstRed, std::abs(a[0] - b[0]));
+                worstGreen = std::max(worstGreen, std::abs(a[1] - b[1]));
+            }
+            if (!f.crossesACut || o.oneToOne) {
+                EXPECT_EQ(differing, 0);
+            } else {
+                EXPECT_LE(misplaced, 2 * 75);
+                EXPECT_LE(worstRed, 6);
+                EXPECT_LE(worstGreen, 2);
+            }
+        }
+    }
+    renderer.setStripBytes(defaultStrip);
+    AutoreleasePool::instance().drain();
+}
+
+namespace {
+
+Texture* solidTexture(int w, int h, Color3B c, uint8_t alpha, const char* key) {
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(size_t(w) * size_t(h) * 4);
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = c.r;
+        image.rgba[i + 1] = c.g;
+        image.rgba[i + 2] = c.b;
+        image.rgba[i + 3] = alpha;
+    }
+    return autoreleased(Texture::createFromImage(image, key));
+}
+
+QuadDraw quadOf(Texture* t, float x, float y) {
+    QuadDraw q;
+    q.texture = t;
+    q.textureRect = Rect(Vec2(), t->getContentSize());
+    q.size = t->getContentSize();
+    q.origin = Vec2(x, y);
+    q.color = Color3B::WHITE;
+    return q;
+}
+
+}  // namespace
+
+// A GL renderer holds the frame's backdrop back until the frame ends, so that it does not
+// draw the rows that opaque pictures drawn later hide from edge to edge; whatever comes
+// between (see-through pictures, plain rectangles, a clip), the frame comes out as drawn
+// in order.
+TEST_F(SdlRendererTest, AFramesBackdropHiddenByLaterOpaquePicturesComesOutAsDrawnInOrder) {
+    Texture* backdrop = solidTexture(960, 640, Color3B::RED, 255, "backdrop");
+    Texture* wall = solidTexture(480, 200, Color3B::BLUE, 255, "wall");
+    Texture* glass = solidTexture(100, 300, Color3B::GREEN, 128, "glass");
+    Texture* white = solidTexture(40, 40, Color3B::WHITE, 255, "white");
+    SdlRenderer& r = canvas->renderer();
+    const AffineTransform& m = AffineTransform::IDENTITY;
+    r.drawQuad(m, quadOf(backdrop, 0, 0));
+    r.drawQuad(m, quadOf(glass, 100, 100));  // across the wall's top edge
+    r.drawQuad(m, quadOf(wall, 0, 0));
+    r.drawSolidRect(m, Rect(700, 150, 50, 100), Color3B::YELLOW, 255);  // under the right half of the wall
+    r.drawQuad(m, quadOf(wall, 480, 0));
+    r.pushClip(m, Rect(580, 480, 40, 40));
+    r.drawQuad(m, quadOf(white, 560, 460));
+    r.popClip();
+    r.drawQuad(m, quadOf(glass, 300, 300));
+    const Image image = canvas->readPixels();
+    const Color3B glassOverRed = blend(Color3B::GREEN, Color3B::RED, 128);
+    const struct {
+        Vec2 at;
+        Color3B want;
+    } checks[] = {{{50, 500}, Color3B::RED},        {{150, 250}, glassOverRed},    {{150, 150}, Color3B::BLUE},
+                  {{50, 50}, Color3B::BLUE},        {{725, 160}, Color3B::BLUE},   {{725, 230}, Color3B::YELLOW},
+                  {{590, 490}, Color3B::WHITE},     {{570, 470}, Color3B::RED},    {{350, 450}, glassOverRed},
+                  {{900, 199.5f}, Color3B::BLUE},   {{900, 200.5f}, Color3B::RED}};
+    for (const auto& c : checks) {
+        const Color4B got = pixelAt(image, c.at);
+        EXPECT_LE(distance(got, c.want), 2) << "at " << c.at.x << "," << c.at.y << " got " << str(got);
+    }
+}

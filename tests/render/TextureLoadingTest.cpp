@@ -4,15 +4,19 @@
 // uploaded, waiting (and drawing) for as long as a slow decode takes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "RenderSupport.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/io/AssetLocator.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/SoftwareCanvas.h"
 #include "engine/scene/FrameCache.h"
 #include "engine/scene/ProgressTimer.h"
@@ -45,11 +49,13 @@ protected:
         canvas = SoftwareCanvas::create(96, 64);
         ASSERT_NE(canvas, nullptr);
         TextureCache::instance().setDecodeAhead(true);
+        defaultBudget = TextureCache::instance().uploadBudget();
     }
     void TearDown() override {
         testenv::waitForDecodes();
         TextureCache::instance().setDecodeAhead(false);
-        TextureCache::instance().setUploadBudget(kDefaultBudget);
+        TextureCache::instance().setWaitForDecodes(false);
+        TextureCache::instance().setUploadBudget(defaultBudget);
         setRandomIntSource({});
         LoadScene::clearSceneCreators();
         EngineTest::TearDown();
@@ -85,7 +91,7 @@ protected:
     }
     Texture* shopTexture() const { return TextureCache::instance().textureForKey("Shop.pvr.ccz"); }
 
-    static constexpr size_t kDefaultBudget = 4u * 1024u * 1024u;
+    size_t defaultBudget = 0;
     std::string dir;
     std::unique_ptr<SoftwareCanvas> canvas;
     Scene* built = nullptr;
@@ -142,6 +148,86 @@ TEST_F(TextureLoadingTest, TheHandOverWaitsForASlowDecodeDrawingTheLoadingScreen
     Director::getInstance()->setRenderer(nullptr);
 }
 
+// A run that must give the same frames whatever the clock waits for its decodes inside
+// the loading screen's last frame: a decode held until that frame hands over at the same
+// frame as one that was long done, with the picture sent whole. Without waiting, the same
+// slow decode keeps the loading screen up (the test above).
+TEST_F(TextureLoadingTest, WaitingForDecodesHandsOverAtTheSameFrameHoweverSlowTheDecode) {
+    Director::getInstance()->setRenderer(&canvas->renderer());
+    TextureCache::instance().setWaitForDecodes(true);
+    setRandomIntSource([](int, int) { return 20; });
+    int shownAt[2] = {-1, -1};
+    for (bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "decode held until the last frame" : "decode long done");
+        auto gate = slow ? std::make_unique<testenv::DecodeGate>("Shop.pvr.ccz") : nullptr;
+        // Opens the gate once told that the bar is about to fill, whatever the decode did
+        // meanwhile; the cap only keeps a broken run from hanging.
+        std::promise<void> armed;
+        std::thread opener;
+        if (gate)
+            opener = std::thread([&gate, done = armed.get_future()] {
+                done.wait_for(std::chrono::seconds(20));
+                gate->waitUntilHeld();
+                gate->open();
+            });
+        bool armedYet = false;
+        LoadScene::registerSceneCreator(SceneType::Shop, [this](int) -> Scene* {
+            built = Scene::create();
+            return built;
+        });
+        built = nullptr;
+        ASSERT_TRUE(LoadScene::handOver(SceneType::Shop, SceneType::Menu));
+        int frame = 0;
+        for (; frame < 300 && !(built && Director::getInstance()->getRunningScene() == built); ++frame) {
+            LoadScene* layer = loader();
+            // 100/90 percent a frame: the next frame fills the bar past 99.
+            if (gate && !armedYet && layer && layer->getProgressBar()->getPercentage() > 97.5f) {
+                armedYet = true;
+                armed.set_value();
+            }
+            frames(1);
+        }
+        if (!armedYet) armed.set_value();
+        if (opener.joinable()) opener.join();
+        shownAt[slow ? 1 : 0] = frame;
+        ASSERT_NE(shopTexture(), nullptr);
+        EXPECT_TRUE(canvas->renderer().hasUploaded(*shopTexture()));
+        // Back to the menu, which unloads the sheet, so that the next round loads it afresh.
+        ASSERT_TRUE(showNext(SceneType::Menu, SceneType::Shop, 2000));
+        ASSERT_EQ(shopTexture(), nullptr);
+    }
+    EXPECT_GT(shownAt[0], 80);
+    EXPECT_EQ(shownAt[1], shownAt[0]);
+    Director::getInstance()->setRenderer(nullptr);
+}
+
+// A frame that has already run long (it built the next screen, say) sends no pixels, so
+// that a slice does not take it over its time; the next one sends them whatever it cost,
+// so that a slow machine still gets its pictures.
+TEST_F(TextureLoadingTest, AFrameAlreadyLongSendsNothingButTheNextOneDoes) {
+    const Image pattern = testenv::patternImage(16, 64);
+    testenv::writeFile(dir + "/Resources/late.pvr.ccz", testenv::makeCcz(testenv::makePvr(pattern)));
+    Texture* texture = TextureCache::instance().addImage("late.pvr.ccz");
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(testenv::waitForDecodes());
+    SdlRenderer& renderer = canvas->renderer();
+    TextureCache::instance().setBusyFrameMs(1000.0 / 60 / 4);
+    const struct {
+        double msIntoFrame;
+        bool sends;
+    } frames[] = {{1, true}, {10, false}, {10, true}, {10, false}, {1, true}};
+    long uploads = renderer.textureUploads();
+    for (const auto& f : frames) {
+        SCOPED_TRACE(std::to_string(f.msIntoFrame) + " ms into the frame");
+        texture->setRendererData(nullptr, nullptr);  // to be sent again
+        if (!texture->isDecoded()) texture->startDecode();
+        ASSERT_TRUE(testenv::waitForDecodes());
+        TextureCache::instance().update(&renderer, f.msIntoFrame);
+        EXPECT_EQ(renderer.textureUploads() > uploads, f.sends);
+        uploads = renderer.textureUploads();
+    }
+}
+
 // A texture is sent in bands of rows, at most the budget a frame (making the copy counts
 // as the texture's size, so only a row goes with it), and the picture drawn from the bands
 // is the one drawn from a texture sent whole.
@@ -152,7 +238,7 @@ TEST_F(TextureLoadingTest, UploadsAreSlicedToTheBudgetAndJoinExactly) {
         size_t budget;
         long slices;  // the creation frame's row, then full bands
     } cases[] = {
-        {kDefaultBudget, 1},  // whole in one frame
+        {size_t(1) << 20, 1},  // whole in one frame
         {1024, 5},            // 1 row, then 16 rows a frame: 1 + 4
         {0, 64},              // a row a frame
     };

@@ -1,11 +1,14 @@
 #include "support/EngineFixture.h"
 
+#include <limits>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/View.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/TextureCache.h"
 
 namespace testenv {
 
@@ -16,6 +19,8 @@ void resetEngine() {
     engine::Scheduler::instance().reset();
     engine::AutoreleasePool::instance().drain();
     engine::resetWarningCounts();
+    // Frames here run on the test's clock: how long one really took must change nothing.
+    engine::TextureCache::instance().setBusyFrameMs(std::numeric_limits<double>::infinity());
 }
 
 void EngineTest::SetUp() {
