@@ -6,10 +6,12 @@
 //   software  the software canvas (SDL's software renderer into a plain surface);
 //   window    a real window (the GL renderer under X); with no DISPLAY an Xvfb is started
 //             for it and stopped afterwards.
-// The game runs at fixed 1/60 s steps as fast as it can. A frame's time is the director's
-// frame plus, in the window, the present. As in the game's program, the runs that draw
-// decode their pictures ahead; the software run waits for those decodes in its loading
-// screens, so that it gives the same frames whatever the clock. Printed on stdout, one figure a line:
+// The game runs at fixed 1/60 s steps. A frame's time is the director's frame plus, in the
+// window, the present. As in the game's program, the runs that draw decode their pictures
+// ahead; the software run waits for those decodes in its loading screens, so that it gives
+// the same frames whatever the clock. In the hand-overs the runs that draw keep the
+// program's pace of 60 frames a second, so the loading bar lasts its 1.5 s as it does for
+// a player and the decodes run beside it; elsewhere frames follow each other at once. Printed on stdout, one figure a line:
 //   frames <renderer> handover-worst-ms <x>       worst frame of every hand-over: from the
 //                                                 touch (or the fatal hit) to one second
 //                                                 after the next screen is up
@@ -43,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -230,6 +233,15 @@ private:
         return ms(t1 - t0);
     }
 
+    // A frame of a hand-over: on the runs that draw, the next one starts 1/60 s after this
+    // one did, as in the program's window loop.
+    double pacedFrame() {
+        const auto started = Clock::now();
+        const double f = frame();
+        if (renderer_ != "headless") std::this_thread::sleep_until(started + std::chrono::microseconds(16667));
+        return f;
+    }
+
     static engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
 
     // A screen is up: no switch pending and no loading layer showing.
@@ -255,14 +267,14 @@ private:
         int i = 0;
         for (; i < cap && !done(); ++i) {
             if (act) act(i);
-            const double f = frame();
+            const double f = pacedFrame();
             if (f > kBudgetMs) std::fprintf(stderr, "  %s: frame %d over budget, %.2f ms\n", name, i, f);
             worst = std::max(worst, f);
         }
         if (i == cap) return fail(std::string("the ") + name + " hand-over never finished");
         for (int k = 0; k < kSettleFrames; ++k) {
             if (k == kSettleFrames - 1) snapshot(name);
-            const double f = frame();
+            const double f = pacedFrame();
             if (f > kBudgetMs)
                 std::fprintf(stderr, "  %s: frame %d over budget, %.2f ms\n", name, i + k, f);
             worst = std::max(worst, f);
